@@ -32,6 +32,7 @@
 #include "bench/ten_years_db.h"
 #include "contact/sms_compose_page.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "controls/progress_dlg.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
@@ -126,7 +127,7 @@ struct Program {
     customers->ShowWindow(SW_SHOW);
     queue = new dlg_ShortMsgDengDai;
     queue->m_bFillListsWhenNeeded = true;
-    if (!queue->Create(dlg_ShortMsgDengDai::IDD, &host) || !queue->m_pDb) return;
+    if (!queue->Create(dlg_ShortMsgDengDai::IDD, &host) || !Q(*queue).db()) return;
     compose.queue = queue;
     if (!compose.Create(dlg_msgsend::IDD, &host)) return;
     // The page's first load comes half a second after it is made.
@@ -202,14 +203,14 @@ void BM_SmsPageWithThousandsOfCouples(benchmark::State& state) {
     added &= program.compose.m_list.GetItemCount() == 2 * kCouples && program.compose.IsWindowVisible();
 
     // 发送全部: every number queued and on top of the sending list.
-    const int before = program.queue->m_listSending.GetItemCount();
+    const int before = Q(*program.queue).listSending().GetItemCount();
     const auto t0 = Clock::now();
     program.compose.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     Pump();
     queue16000 = Ms(Clock::now() - t0);
     // The list also takes the rows waiting before, read by its fill.
     queued &= program.compose.m_list.GetItemCount() == 0 &&
-              program.queue->m_listSending.GetItemCount() >= before + 2 * kCouples && !boxes.Calls().empty() &&
+              Q(*program.queue).listSending().GetItemCount() >= before + 2 * kCouples && !boxes.Calls().empty() &&
               boxes.Calls().back().text == "短信已经成功提交到发送队列中。软件将自动发送队列中的短信。";
 
     // The report's way: three searches of about 2,700 records each, each

@@ -28,6 +28,7 @@
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "contact/sms_queue_window_writer.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -83,7 +84,7 @@ dlg_ShortMsgDengDai& Window() {
     owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
                                  nullptr, nullptr));
     auto* window = new dlg_ShortMsgDengDai;
-    if (!window->Create(dlg_ShortMsgDengDai::IDD, &owner) || !window->m_pDb) {
+    if (!window->Create(dlg_ShortMsgDengDai::IDD, &owner) || !Q(*window).db()) {
       fprintf(stderr, "the queue window did not open\n");
       abort();
     }
@@ -116,9 +117,9 @@ void PumpUntil(Done done) {
 }
 
 // No batch under way, none with the worker, every result stored.
-bool Settled(const dlg_ShortMsgDengDai& w) {
-  return w.m_batch.stage == dlg_ShortMsgDengDai::Batch::Stage::None && w.m_sendsOut.empty() &&
-         w.m_resultParts.empty() && SmsQueueWriter::Undone() == 0;
+bool Settled(dlg_ShortMsgDengDai& w) {
+  return Q(w).batch().stage == SmsQueueWindowTestView::Stage::None && Q(w).sendsOut().empty() &&
+         Q(w).resultParts().empty() && Q(w).WriterIdle();
 }
 
 std::string Text(int i) {
@@ -150,15 +151,15 @@ void BM_WholePath(benchmark::State& state) {
     // A batch a text: each read, handed over and given to the worker in
     // its steps. A batch waits while the writer stores the last one's
     // part; it is begun again.
-    const auto missions = w.m_nMissionsQueued + kMessages;
-    for (long tries = 0; w.m_nMissionsQueued < missions; ++tries) {
+    const auto missions = Q(w).missionsQueued() + kMessages;
+    for (long tries = 0; Q(w).missionsQueued() < missions; ++tries) {
       if (tries > 100L * kMessages) {
         std::fprintf(stderr, "the batches did not go out\n");
         std::abort();
       }
       w.BuildSendBatch();
       PumpUntil([&] {
-        return w.m_batch.stage == dlg_ShortMsgDengDai::Batch::Stage::None && SmsQueueWriter::Undone() == 0;
+        return Q(w).batch().stage == SmsQueueWindowTestView::Stage::None && Q(w).WriterIdle();
       });
     }
     auto t2 = Clock::now();

@@ -26,9 +26,7 @@ BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
   ON_WM_SHOWWINDOW()
   ON_WM_TIMER()
   ON_MESSAGE(kMsgSmsResultsReady, OnResultsReady)
-  ON_MESSAGE(kMsgSmsFillPage, OnFillPage)
-  ON_MESSAGE(kMsgSmsBatchPage, OnBatchPage)
-  ON_MESSAGE(kMsgSmsResultPart, OnResultPart)
+  ON_MESSAGE(kMsgSmsGoOn, OnGoOn)
   ON_MESSAGE(kMsgSmsStored, OnStored)
   ON_NOTIFY(LVN_GETDISPINFO, IDC_SMSQUEUE_SENDING, OnGetDispInfo)
   ON_NOTIFY(LVN_GETDISPINFO, IDC_SMSQUEUE_FAILED, OnGetDispInfo)
@@ -74,16 +72,15 @@ BOOL dlg_ShortMsgDengDai::OnInitDialog() {
   CDialog::OnInitDialog();
   CSingleLock lock(&m_lock, TRUE);
   // Done behind the splash as a rule; here for a window made without it,
-  // by the writer, before the lists are read. While another program runs
-  // the rows handed over may be its own, and nothing is marked (as at the
-  // ticks): the lists wait for no job that could wait for its lock.
+  // by the writer, before the lists are read (their pages wait for the
+  // job). While another program runs the rows handed over may be its own,
+  // and nothing is marked (as at the ticks): the lists wait for no job that
+  // could wait for its lock.
   if (OpenOwnConnection() && m_pPresence && !m_pPresence->OthersPresent()) {
-    m_bLeftoversMarked = false;
     auto changed = std::make_shared<long>(0);
     const platform::ProgramPresence* presence = m_pPresence;
     m_writer.Submit([presence, changed](CDbManager* db) { UnconfirmLeftoverSends(db, presence, {}, changed.get()); },
-                    [this, changed] {
-                      m_bLeftoversMarked = true;
+                    [changed] {
                       if (*changed > 0) RefreshReminderSummary();
                     });
   }

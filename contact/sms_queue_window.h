@@ -15,10 +15,8 @@
 // result stored, the start's leftovers, a resend) go to its writer, a
 // thread with a connection of its own (sms_queue_window_writer.h), so that
 // neither the disk's waits for a commit nor another program's lock hold
-// up the user-interface thread at a tick; the lists follow when the writer
-// tells what it stored.
-// A lock (re-entrant for its thread) serialises the handlers that nested
-// message loops can interleave and guards the connection pointer.
+// up the user-interface thread; the lists follow when the writer tells
+// what it stored.
 //
 // Rows of the table (已失败): 0 waiting, 2 handed to the gateway, 1 failed,
 // 3 not confirmed: handed over, and no answer came (a time-out after the
@@ -28,19 +26,17 @@
 // program that stopped while it sent leaves its rows in state 2: they are
 // made unconfirmed at the next start, or at a tick of the window of a
 // program still running, once no other program is present on the file
-// (UnconfirmLeftoverSends): while one is, the rows may be its own. A row the gateway refused is kept in a state of its own (4 to
-// 7, sms_queue_text.h), so that the failed list says why after a restart.
-// The table gives 时间 the current date and time and 已失败 0.
+// (UnconfirmLeftoverSends): while one is, the rows may be its own. A row
+// the gateway refused keeps a state of its own (4 to 7, sms_queue_text.h),
+// so that the failed list says why after a restart.
 //
 // The lists are virtual (sms_queue_list.h): they show the rows the window
-// keeps, which it fills from the table a page at a time through posted
-// messages, so that no fill holds the user up however many messages wait.
-// The main panel's window fills a list when it is first shown, and the
-// sending list before it takes a row queued or handed over; rows that come
-// meanwhile (queued, handed over, moved by a send) go on top and the fill
-// leaves them out, as each list holds a row once. A page the database
-// does not give (another program holds it) is read again at the next tick,
-// and the window says under the list that it could not be read whole.
+// keeps, which it fills from the table a page at a time, so that no fill
+// holds the user up however many messages wait. The main panel's window
+// fills a list when it is first shown (or takes a row): rows that come
+// before go on top and the fill leaves them out, as each list holds a row
+// once. A page the database does not give (another program holds it) is
+// read again at the next tick, and the note under the lists says so.
 //
 // Two desks of a studio may share the file, each with this window: the
 // lists follow what the other desk changes, read again at the next tick
@@ -59,12 +55,19 @@
 // file never send a message twice. Its rows stay in the sending list, their
 // state "发送中", until their result moves them.
 //
-// Long work (a list's fill, a large batch's pages and parts, a result's
-// parts) goes a step per message; while the user's input waits, the next
-// step comes after it.
+// The window's own work (the send tick, a list's page, a batch's or a
+// result's next part, the worker's results, a row another window stored,
+// a box that tells an outcome) is a step: every step waits in one queue
+// (m_steps), and GoOn, the one place where it is put off, takes them in
+// turn after the window's handlers, one a message, while nothing holds
+// them: no job of the writer under way (its reads would wait for the
+// commit), no recipients' rows being stored (they may still be undone), no
+// menu or question of the window open (the rows it asks about stay as
+// shown), and no input of the user waiting (it goes first). The writer's
+// follow-ups (its jobs' dones) run first, in the order the jobs ended.
 //
 // The window sends through the worker thread it derives from: its timer 0
-// runs the send cycle, the process's SMS_Sender carries the missions out on
+// queues the tick, the process's SMS_Sender carries the missions out on
 // the worker thread, and after each one the thread posts
 // kMsgSmsResultsReady, so that a result is handled as soon as it is there.
 // The worker starts when the window is initialised (with a first balance
@@ -78,19 +81,19 @@
 // names the states of the rows it acts on and answers which it changed.
 //
 // Files: sms_queue_window.cpp (life, layout, tabs, painting),
-// sms_queue_window_fill.cpp (the lists' fills and the rows they show),
-// sms_queue_window_rows.cpp (the user's actions on the lists' rows),
-// sms_queue_window_menus.cpp (the right-button menus and their commands),
-// sms_queue_window_send.cpp (the send cycle, its results and the balance),
-// sms_queue_window_resend.cpp (the writer's messages, the user's resend),
-// sms_queue_window_writer.cpp (the writer's thread).
+// sms_queue_window_steps.cpp (the queue of steps and the messages that
+// feed it), sms_queue_window_fill.cpp (the lists' fills and the file's
+// changes they follow), sms_queue_window_rows.cpp (queuing, the counts, and
+// the user's actions on the rows), sms_queue_window_menus.cpp (the
+// right-button menus), sms_queue_window_send.cpp (the send cycle, its
+// results and the balance), sms_queue_window_writer.cpp (the writer's
+// thread).
 #pragma once
 
 #include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "app/db_manager.h"
@@ -108,6 +111,9 @@
 namespace Gdiplus {
 class Image;
 }
+namespace platform {
+class ProgramPresence;
+}
 
 // Slots of each of the SMS worker's rings.
 constexpr uint32_t kSmsRingCapacity = 10000;
@@ -115,20 +121,13 @@ constexpr uint32_t kSmsRingCapacity = 10000;
 constexpr int kMinSmsIntervalSeconds = 5;
 // Posted by the worker thread after each mission: results are waiting.
 constexpr UINT kMsgSmsResultsReady = WM_APP + 1;
-// Posted by a list's fill to itself: the next page (wParam: the tab).
-constexpr UINT kMsgSmsFillPage = WM_APP + 2;
-// Posted by a batch read from the table a page at a time: its next page,
-// then each part of its hand-over, then its mission.
-constexpr UINT kMsgSmsBatchPage = WM_APP + 3;
-// Posted while a send result's rows still change state: the next part.
-constexpr UINT kMsgSmsResultPart = WM_APP + 4;
+// Posted by the window to itself while steps wait: the next one goes.
+constexpr UINT kMsgSmsGoOn = WM_APP + 2;
 // Posted by the window's writer after each job (sms_queue_window_writer.h).
 constexpr UINT kMsgSmsStored = WM_APP + 5;
 // The longest the window's end waits for a mission under way, in real
 // milliseconds; never longer than the HTTP client's connect time-out.
 constexpr DWORD kSmsStopWaitMs = 3000;
-
-class dlg_ShortMsgDengDai;
 
 // Shows the main panel's queue window on tab `tab` (dlg_ShortMsgDengDai::
 // kTabSending or kTabFailed); nothing while there is no panel or window.
@@ -143,10 +142,20 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   enum { IDD = IDD_DLG_SHORTMSGDENGDAI };
   // The tabs, in order.
   enum Tab { kTabSending = 0, kTabFailed = 1 };
+  // Timer 0 queues the send tick; timer 1 lets the steps go on after the
+  // user's input.
+  static constexpr UINT_PTR kSendTimer = 0;
+  static constexpr UINT_PTR kStepTimer = 1;
 
   // Fills g_ColSmsQueue, whose order the lists follow, with empty values.
   dlg_ShortMsgDengDai();
   ~dlg_ShortMsgDengDai() override;
+
+  // Set before Create by an owner that keeps the window hidden at first (the
+  // main panel): each list is then filled from the table when it is first
+  // shown (the sending list also when it takes its first row), not at
+  // creation. The lists come out as a fill at creation would have left them.
+  bool m_bFillListsWhenNeeded = false;
 
   // Queues one message to one number: every "$K" of the content becomes the
   // greeting ("王先生", else "李小姐", else nothing); ' and " are taken out of
@@ -159,29 +168,35 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // Queues one text to every recipient as one write: all rows are stored in
   // one transaction on the window's connection, or none is. While they are
   // stored, a store that takes longer than a moment shows the progress
-  // window and lets the screen repaint; the window's own work (the send
-  // tick, results, fills, batch pages) and its input wait until the rows
-  // are committed or undone, so nothing sees a batch half stored. Once
+  // window and lets the screen repaint; the window's own steps and its
+  // input wait until the rows are committed or undone, so nothing sees a
+  // batch half stored, and the writer is given nothing meanwhile. Once
   // committed the rows go on top of the sending list, the last recipient's
   // on top. True when all were stored (also for no recipient); false with
-  // nothing stored and, in *failure, what the caller tells the user. Shows
-  // nothing itself.
+  // nothing stored and, in *failure, what the caller tells the user (a
+  // compaction during the store takes the connection away and undoes it).
+  // Shows nothing itself.
   bool EnqueueMessages(const std::vector<SmsRecipient>& recipients, const CString& content, CString* failure);
   // The recipients' rows are being stored (EnqueueMessages).
   bool IsStoringMessages() const { return m_bStoringMessages; }
   // Puts the waiting row `id`, stored by someone else's committed
-  // transaction (StoreQueuedMessage), on top of the sending list, as it
-  // stands in the table, unless the list holds it already. False without a
-  // connection or when the row is not there.
+  // transaction (StoreQueuedMessage), on top of the sending list as it
+  // stands in the table, unless the list holds it already: read as a step
+  // of the window's, so that the save that stored it never waits for the
+  // window's work. False without a connection.
   bool ShowStoredMessage(long id);
-  // Rows waiting (0 or 2) and failed (1, 3 and up). False, both 0, when
-  // they could not be read: no connection yet, or the database refused
-  // (busy); the next tick reads them again for the reminders that show them.
+  // Rows waiting (0 or 2) and failed (1, 3 and up). Never waits for the
+  // writer: while a job of it is under way the counts last told stand, and
+  // the first count is read if the file lets it be read at once. False,
+  // both 0, when they could not be read (no connection yet, the database
+  // busy); the reminders are asked to count again once they can be.
   bool GetQueueCounts(int* sending, int* failed);
   // Selects tab kTabSending or kTabFailed and shows its list.
   void ShowTab(int tab);
   // Puts `db` (may be null) in place of the window's connection and returns
   // the one it had; while it has none, the window does no database work.
+  // Taking it away closes the writer's connection once its job under way
+  // has ended, which never waits for this thread.
   CDbManager* ExchangeDatabase(CDbManager* db);
   // Row `row` of the failed list back to waiting, with a new time, on top of
   // the sending list. False when the table did not take it (the row stays).
@@ -194,68 +209,58 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // next tick asks again).
   virtual void ShowBalanceFailed();
 
-  // ---- the send cycle (sms_queue_window_send.cpp) ----
-  // Timer 0.
-  static constexpr UINT_PTR kSendTimer = 0;
-  // The steps of long work held back while the user's input waited.
-  static constexpr UINT_PTR kStepTimer = 1;
-  // Each tick, before the send cycle, unless another program keeps the file
-  // from being read just then: the own connection a busy database kept from
-  // opening is opened now, and the counts the main panel shows follow what
-  // changed in the file since they were counted, whoever changed it
-  // (dlg_main::RefreshShownCounts), and so do the lists (FollowTheFile),
-  // once the writer's connection has looked at the file.
-  // False, with nothing done, while the file cannot be read.
-  bool KeepUpWithDatabase();
-  // One batch to the worker: the text of the sending list's top waiting
-  // row (else the table's newest waiting row) with every waiting row of
-  // that text, in the list's order, each number named once; read from the
-  // table a page at a time (m_batch), sent in this tick when one page
-  // holds it, else handed over a part per message after the last page and
-  // given to the worker on the message after that.
-  void BuildSendBatch();
-  // Handles the results the worker delivered before the result ring's
-  // write index was `delivered` (those after it come with a message of
-  // their own); when a send result moved rows (gone, failed or
-  // unconfirmed), the reminders recount the queue.
-  void DrainResults(uint32_t delivered);
-  // Queues a balance question unless one is waiting or being asked.
-  void RequestBalance();
-  // Stops the worker and records what became of the rows handed to it:
-  // the results delivered are handled, sends not yet begun wait again
-  // (state 0), a send under way that did not end in kSmsStopWaitMs is
-  // unconfirmed (state 3). Called by the window's end.
-  void StopSending();
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // Counts the window's handlers under way, so that GoOn knows a nested
+  // message loop of one of them.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Enter does nothing; Esc and the close box keep the dialog's standard
+  // cancel, which hides a modeless dialog.
+  void OnOK() override;
+  afx_msg void OnPaint();
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnResultsReady(WPARAM, LPARAM);
+  afx_msg LRESULT OnGoOn(WPARAM, LPARAM);
+  afx_msg LRESULT OnStored(WPARAM, LPARAM);
+  afx_msg void OnGetDispInfo(NMHDR* nmhdr, LRESULT* result);
+  afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
+  afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
+  afx_msg void OnFailedRightClick(NMHDR* nmhdr, LRESULT* result);
+  // A list's selected rows keep the highlight without the focus.
+  afx_msg void OnListCustomDraw(NMHDR* nmhdr, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
 
-  // Set before Create by an owner that keeps the window hidden at first (the
-  // main panel): each list is then filled from the table when it is first
-  // shown (the sending list also before it takes its first row), not at
-  // creation. Rows that come before go on top, and the fill leaves them
-  // out, so the lists come out as a fill at creation would have left them.
-  bool m_bFillListsWhenNeeded = false;
-  // A balance request is wanted; the send cycle reads it.
-  bool m_bBalancePending = true;
-  // The window's own connection: null before initialisation, after a failed
-  // open and while the database is compacted.
-  CDbManager* m_pDb = nullptr;
-  // What became of the open of the own connection: not tried yet, open
-  // (it may be lent to a compaction meanwhile), or refused, busy or
-  // otherwise, and opened again at the next tick.
+ private:
+  friend struct SmsQueueWindowTestView;
+  static constexpr long kFillFromTop = 0x7FFFFFFFL;
+
+  // ---- the window's states ----
+  // Its own connection: null before initialisation, after a failed open
+  // and while the database is compacted; what became of its open (a
+  // refused one is tried again at the next tick).
   enum class OwnConnection { NotTried, Open, Busy, Failed };
+  CDbManager* m_pDb = nullptr;
   OwnConnection m_ownConnection = OwnConnection::NotTried;
+  // Serialises the handlers nested message loops interleave, and guards
+  // the connection pointer; re-entrant for its thread.
   CCriticalSection m_lock;
-  // "skins\msg.png", for the decoration; null when it did not load.
-  Gdiplus::Image* m_pPicture = nullptr;
+  // The program's presence on the file (g_pPresence when the window is
+  // made; a test gives each of its desks its own): the rows handed over are
+  // marked unconfirmed only while no other program is present.
+  const platform::ProgramPresence* m_pPresence;
+
+  // The controls, and the rows each list shows.
   CListCtrl m_listSending;  // rows in states 0 and 2 (being sent)
   CListCtrl m_listFailed;   // rows in states 1, 3 and up, with why
   CTabCtrl m_tabs;
-  CStatic m_note;           // under the lists: a list not read whole
-  // The rows the two lists show.
+  CStatic m_note;  // under the lists: a list not read whole, no connection
+  Gdiplus::Image* m_pPicture = nullptr;  // "skins\msg.png", or null
   SmsQueueList m_sending;
   SmsQueueList m_failed;
-  static constexpr long kFillFromTop = 0x7FFFFFFFL;
   // A list's fill from the table: pages of its rows in turn (the failed
-  // list: the unconfirmed rows first), newest first.
+  // list: the unconfirmed rows first), newest first, a step each.
   struct ListFill {
     bool started = false;
     bool done = false;
@@ -265,11 +270,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     bool locked = false;
     size_t stage = 0;
     long below = kFillFromTop;  // the next page's rows have lower IDs
-    // The list is read again (another program changed the file): the pages
-    // go to its read (SmsQueueList::BeginRead), put in place at the end.
+    // Read again (another program changed the file): the pages go to the
+    // list's read (SmsQueueList::BeginRead), put in place at the end; a
+    // change during it has the list read once more after it.
     bool rereading = false;
-    // The file changed again while the list was read: it is read once more
-    // when this read ends.
     bool rereadAfter = false;
   };
   ListFill m_sendingFill;
@@ -279,27 +283,23 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // not the writer's own): when it tells another number, the lists are
   // read again (FollowTheFile). Not known before its first look, nor after
   // the connection was closed and opened again.
+  struct FileLook {
+    bool told = false;
+    long long version = 0;
+  };
+  FileLook m_lastLook;  // the last look whose answer the window heard
   long long m_nFileVersion = 0;
   bool m_bFileVersionKnown = false;
   bool m_bFileLookOut = false;  // a look is with the writer
-  // Balance questions queued and not yet answered.
-  int m_nBalanceRequests = 0;
-  // Missions queued since the worker started, and the number of the
-  // newest balance question among them.
-  uint64_t m_nMissionsQueued = 0;
-  uint64_t m_nLastBalanceQuestion = 0;
+
   // The batch being made: one text and its waiting rows, from the read of
-  // its first page to the worker; no other batch begins meanwhile. The
-  // tick that begins it reads its first page; each further page is read
-  // on a message the batch posts to the window, so that a text thousands
-  // of messages wait with never holds the user up while it is read. Once
-  // the last page is in, its rows are put in the list's order and handed
-  // over a part at a time (a page's rows, in a transaction of its own),
-  // each part on a message of its own, and the rows marked go to the
-  // worker in a mission made on the messages after the last part
-  // (kMissionRowsPerStep rows each); one page goes all at once in the
-  // tick. A part the table refused ends the hand-over there: the
-  // rows marked before it go, the others wait.
+  // its first page to the worker; no other batch begins meanwhile. Its
+  // pages are read a step each; once the last is in, its rows are put in
+  // the list's order and handed over a part at a time (a page's rows, in a
+  // transaction of the writer's), and the rows marked go to the worker in
+  // a mission made kMissionRowsPerStep rows a step; one page goes all at
+  // once in the tick. A part the table refused ends the hand-over there:
+  // the rows marked before it go, the others wait.
   struct Batch {
     enum class Stage {
       None,         // no batch: a tick may begin one
@@ -318,14 +318,13 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     std::vector<SmsQueueRow> withoutNumber;
     std::vector<std::vector<long>> parts;
     size_t nextPart = 0;
-    // A part is with the writer: the next one waits for its result.
-    bool storing = false;
+    bool storing = false;  // a part is with the writer
     // The rows this window marked handed over (2) so far, shown as being
     // sent; the window's end sets them waiting again.
     std::vector<long> marked;
     // Marked: the mission, made a step of rows at a time and given to the
-    // worker once it holds them all (a batch dropped drops it); the
-    // numbers it names, and the rows it holds.
+    // worker once it holds them all; the numbers it names, and the rows it
+    // holds.
     struct DropMission {
       void operator()(SMSAC_SEND_S* mission) const { DropSmsMission(mission); }
     };
@@ -341,16 +340,12 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     std::vector<long> ids;
   };
   std::deque<SendOut> m_sendsOut;
-  // Send results that came while the window had no connection.
-  std::deque<SMS_Mission_R*> m_deferredResults;
-  // A send result's rows change state a part at a time (a page's rows),
-  // each part in a transaction of its own on a message of its own, so that
-  // thousands of rows never hold the user up in one step: the part's rows
-  // leave the table (the gateway took the text) or take `state`; for a
-  // batch that failed, the part's rows go on top of the failed list. A
-  // part the table refused (another program held the file) is kept, first,
-  // and stored at a later tick or at the window's end; its rows stay
-  // handed over, shown as being sent, until then.
+  // A send result's rows, a part at a time (a page's rows, a transaction of
+  // the writer's each): they leave the table (the gateway took the text) or
+  // take `state`; a failed batch's go on top of the failed list. A part
+  // waits, first, while there is no connection or a resend is stored, and
+  // one the table refused (another program held the file) is stored at a
+  // later tick or at the window's end: its rows stay shown as being sent.
   struct ResultPart {
     bool sent = false;
     int state = 0;
@@ -358,38 +353,11 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     std::vector<SmsQueueRow> failedRows;
   };
   std::deque<ResultPart> m_resultParts;
-  // The first part is with the writer.
-  bool m_bResultPartOut = false;
-  // The window's own work runs (a tick, a batch's or a result's step, the
-  // results): a message of it that a nested message loop lets in meanwhile
-  // does not begin more (WorkScope).
-  bool m_bWorking = false;
-  // A results message came while other work ran: it comes again after it.
-  bool m_bResultsWaiting = false;
-  // While recipients' rows are being stored: the window's own messages that
-  // came meanwhile, posted again once the rows are committed or undone; and
-  // the counts last answered, which it answers meanwhile (the open
-  // transaction's rows are not counted).
-  bool m_bStoringMessages = false;
-  struct HeldWork {
-    bool tick = false;
-    bool results = false;
-    int batchPages = 0;
-    int resultParts = 0;
-    bool stored = false;
-    bool fill[2] = {false, false};
-  };
-  HeldWork m_held;
-  int m_nCountedSending = 0;
-  int m_nCountedFailed = 0;
-  bool m_bCountsRead = false;
-  // Steps (message, wParam) that wait for the step timer: posted, they
-  // would have gone before the user's input.
-  std::vector<std::pair<UINT, WPARAM>> m_stepsAfterInput;
-  // The user's resend from the failed list, stored in one transaction by
-  // the writer, whose job fills in the outcome; the window reads it in the
-  // job's done. Meanwhile the window changes nothing else (the tick's
-  // batches and a result's parts wait, the lists' commands are greyed).
+  bool m_bResultPartOut = false;  // the first part is with the writer
+  // The user's resend from the failed list, one transaction stored by the
+  // writer, whose job fills in the outcome. Meanwhile the window changes
+  // nothing else (batches and a result's parts wait, the lists' commands
+  // are greyed).
   struct Resend {
     std::vector<long> ids;  // in the order chosen
     bool stored = false;
@@ -397,56 +365,62 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     std::vector<SmsQueueRow> rows;  // the rows resent, as stored
   };
   std::unique_ptr<Resend> m_resend;
+  // The marking of the rows a stopped program left: at the window's start
+  // (the lists are read after it) and at a tick, by the writer.
+  bool m_bLeftoversMarked = true;
+  bool m_bLeftoversOut = false;
+  // The balance: wanted (the send cycle asks), questions queued and not
+  // answered; the missions queued since the worker started, and the
+  // number of the newest balance question among them.
+  bool m_bBalancePending = true;
+  int m_nBalanceRequests = 0;
+  uint64_t m_nMissionsQueued = 0;
+  uint64_t m_nLastBalanceQuestion = 0;
+  // Recipients' rows being stored (EnqueueMessages), and the counts last
+  // told, which the counts answer meanwhile and while the writer works.
+  bool m_bStoringMessages = false;
+  int m_nCountedSending = 0;
+  int m_nCountedFailed = 0;
+  bool m_bCountsRead = false;
   // The window's writes that no user waits for, on a thread and connection
   // of their own.
   SmsQueueWriter m_writer;
-  // Reads the window's own connection left while a job of the writer ran
-  // (SmsQueueWriter::TryAccess): read once its done has run.
-  struct AfterStores {
-    bool tick = false;       // the tick's reads were not made
-    bool batch = false;      // the tick's batch was not begun
-    bool batchPage = false;  // a batch's next page
-    bool fill[2] = {false, false};
+
+  // ---- the one place where work is put off (sms_queue_window_steps.cpp) ----
+  enum class Step {
+    Tick,         // the send cycle's tick
+    FillSending,  // a list's next page
+    FillFailed,
+    Batch,        // the batch's next page, part or mission step
+    ResultPart,   // a result's next part to the writer
+    Results,      // what the worker delivered
+    ShowStored,   // rows another window stored (m_storedToShow)
+    Tell,         // a box telling an outcome (m_toTell)
   };
-  AfterStores m_afterStores;
-  // The rows a stopped run left handed over are marked unconfirmed by the
-  // writer when the window is made; the lists are read after that. True
-  // without an own connection (the lists then read through the main one).
-  bool m_bLeftoversMarked = true;
-  // A tick's marking of the rows a stopped program left is with the
-  // writer.
-  bool m_bLeftoversOut = false;
-  // The program's presence on the database file (g_pPresence when the
-  // window is made; a test gives each of its desks its own): the rows
-  // handed over are marked unconfirmed only while no other program is
-  // present.
-  const platform::ProgramPresence* m_pPresence;
+  // The steps waiting, in order, each at most once; what two of them take.
+  std::deque<Step> m_steps;
+  std::vector<long> m_storedToShow;
+  std::vector<CString> m_toTell;
+  // The window's handlers under way (more than one: a nested message loop
+  // runs inside one of them), whether one held the steps, and whether a
+  // kMsgSmsGoOn is posted.
+  int m_nHandlers = 0;
+  bool m_bHeldByHandler = false;
+  bool m_bGoOnPosted = false;
+  bool m_bEnding = false;  // the window's end has begun: no step runs
+  // Queues a step (unless it waits already) and lets the window go on.
+  void Queue(Step step);
+  // Posts kMsgSmsGoOn, once, while steps wait.
+  void Wake();
+  // Runs the writer's follow-ups in order, then, when `takeStep`, the first
+  // step, unless something holds it (see above); while steps remain, wakes
+  // the window again, after the user's input when some waits.
+  void GoOn(bool takeStep);
+  void RunStep(Step step);
+  // Gives the writer `work` and waits for it, and for the follow-ups of
+  // what it was given before (the window's end).
+  void StoreNow(SmsQueueWriter::Work work);
 
- protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-  // Holds the window's own work while recipients' rows are being stored.
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // Enter does nothing; Esc and the close box keep the dialog's standard
-  // cancel, which hides a modeless dialog.
-  void OnOK() override;
-  afx_msg void OnPaint();
-  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
-  afx_msg void OnTimer(UINT_PTR nIDEvent);
-  afx_msg LRESULT OnResultsReady(WPARAM, LPARAM);
-  afx_msg LRESULT OnFillPage(WPARAM tab, LPARAM);
-  afx_msg LRESULT OnBatchPage(WPARAM, LPARAM);
-  afx_msg LRESULT OnResultPart(WPARAM, LPARAM);
-  afx_msg LRESULT OnStored(WPARAM, LPARAM);
-  afx_msg void OnGetDispInfo(NMHDR* nmhdr, LRESULT* result);
-  afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
-  afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
-  afx_msg void OnFailedRightClick(NMHDR* nmhdr, LRESULT* result);
-  // A list's selected rows keep the highlight without the focus.
-  afx_msg void OnListCustomDraw(NMHDR* nmhdr, LRESULT* result);
-  DECLARE_MESSAGE_MAP()
-
- private:
   // ---- life and layout (sms_queue_window.cpp) ----
   // Opens the own connection; false, with m_ownConnection telling why, when
   // the file refused.
@@ -464,13 +438,19 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // whole.
   static void FitColumns(CListCtrl& list);
   void ShowSelectedList();
+  // Each tick, before the send cycle, unless another program keeps the
+  // file from being read just then: the own connection a busy database
+  // kept from opening is opened now, and the counts the main panel shows
+  // and the lists follow what changed in the file since (FollowTheFile).
+  // False, with nothing done, while the file cannot be read.
+  bool KeepUpWithDatabase();
 
   // ---- the lists' fills (sms_queue_window_fill.cpp) ----
   SmsQueueList& RowsOf(int tab) { return tab == kTabFailed ? m_failed : m_sending; }
   ListFill& FillOf(int tab) { return tab == kTabFailed ? m_failedFill : m_sendingFill; }
-  // Starts the tab's fill once: its first page now, the others posted.
+  // Starts the tab's fill once: its first page a step.
   void StartFill(int tab);
-  // Reads the fill's next page; posts the one after it.
+  // Reads the fill's next page; queues the one after it.
   void ReadFillPage(int tab);
   // The fills a busy database stopped go on.
   void RetryFailedFills();
@@ -478,25 +458,18 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // file since the lists were read, reads them again; the counts shown
   // follow too (dlg_main::RefreshShownCounts). At each tick and when the
   // window or a tab is shown. The writer's connection looks, and the
-  // window hears on its next message: false, with nothing done, without
-  // the writer's thread.
+  // window hears in the look's follow-up: false, with nothing done,
+  // without the writer's thread.
   bool FollowTheFile();
-  // What the writer's connection told of other connections' changes.
-  struct FileLook {
-    bool told = false;
-    long long version = 0;
-  };
   // The main connection's data version, read before a look of the writer's
   // connection; 0 inside a transaction of it.
   static unsigned MainVersionBeforeLook();
-  // The last look whose answer the window heard.
-  FileLook m_lastLook;
   // A look's answer heard: `before` the last one heard when it was asked
   // for, `version` the main connection's read then.
   void LookedAtTheFile(const FileLook& before, const FileLook& look, unsigned version);
-  // Has the writer's connection look at the file, then, on this thread,
-  // ties the reminders' kept counts to the look (LookedAtTheFile) and calls
-  // `then` with it. Needs the writer's thread.
+  // Has the writer's connection look at the file, then, in the look's
+  // follow-up, ties the reminders' kept counts to the look
+  // (LookedAtTheFile) and calls `then` with it. Needs the writer's thread.
   template <class Then>
   void LookAtTheFile(Then then);
   // The reminders count again after the window's writer stored rows: once
@@ -511,7 +484,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // Says under the lists whether the shown tab's list was read whole.
   void UpdateNote();
 
-  // ---- rows (sms_queue_window_rows.cpp) ----
+  // ---- queuing, counts and the rows (sms_queue_window_rows.cpp) ----
+  // The rows another window stored, read and put on top of the sending list.
+  void ShowStoredRows();
   // Deletes the rows `ids` of the tab's list (those chosen) from the table
   // and the list, in one transaction, but for those another program took
   // first (the sending list: no longer waiting), which the user is told of;
@@ -522,57 +497,33 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // the table refused. Rows another program resent or deleted first are
   // left as they are, counted in *taken; the lists are then read again.
   bool ResendIds(const std::vector<long>& ids, int* taken);
-  // Tells the user, in one box, how many of the rows chosen for an action
-  // another program had taken first (`text` formats the number).
-  void TellTakenFirst(const char* text, int taken);
-  // Whether the message is the window's own work, which waits while rows
-  // are being stored; notes it for HeldWorkGoesOn.
-  bool HoldWhileStoring(UINT message, WPARAM wParam);
-  // Posts the work held while rows were stored.
-  void HeldWorkGoesOn();
-
-  // ---- the writer, and the user's resend (sms_queue_window_resend.cpp) ----
+  // How many of the rows chosen for an action another program had taken
+  // first, told in one box (`text` formats the number); nothing for none.
+  static CString TakenFirst(const char* text, int taken);
   // Begins storing the resend of these failed rows (in the order chosen)
-  // through the writer; its done shows the outcome.
+  // through the writer; its follow-up shows the outcome.
   void StartResend(std::vector<long> ids);
-  // The resend's outcome, shown.
   void ResendStored();
-  // Waits for a resend under way to end, and drops its outcome (the
-  // window's end).
-  void FinishResend();
-  // Gives the writer `work` and waits for it, and for the done of what it
-  // was given before (the window's end).
-  void StoreNow(SmsQueueWriter::Work work);
-  // Whether the window's own connection may read now: no job of the writer
-  // runs, nor is the start's marking of the rows a stopped run left still
-  // to come (else `after` is set, and the read is made once the job's done
-  // has run), and no other program keeps the file from being read. While *access is held the writer begins no job, so that the reads
-  // that follow never wait for its commit.
-  bool MayReadNow(SmsQueueWriter::AccessLock* access, bool* after);
   // The rows chosen leave the failed list, and those resent (as the table
   // holds them now) go on top of the sending list, each in turn in the
   // order of `ids`. The number of those chosen that were not resent.
   int ShowResent(const std::vector<long>& ids, std::vector<SmsQueueRow> rows);
 
-  // ---- sending (sms_queue_window_send.cpp) ----
-  // The window's own work for as long as it lives, unless other work of
-  // the window runs already (a nested message loop let this message in):
-  // then Entered is false and nothing is to be done. At its end a results
-  // message that came meanwhile is posted again.
-  class WorkScope {
-   public:
-    explicit WorkScope(dlg_ShortMsgDengDai* window);
-    ~WorkScope();
-    WorkScope(const WorkScope&) = delete;
-    WorkScope& operator=(const WorkScope&) = delete;
-    bool Entered() const { return entered_; }
+  // ---- menus (sms_queue_window_menus.cpp) ----
+  // Tracks popup `popup` of the queue's menu, its commands greyed when
+  // nothing they take is `chosen` or the user may not edit customer data.
+  // The command chosen, or 0.
+  UINT TrackListMenu(int popup, bool chosen);
+  // Asks the question of a command; true for OK.
+  bool Confirm(const char* question);
+  // Asks before a resend of the failed list's chosen rows, `unconfirmed`
+  // when one of them is; true to go on.
+  bool ConfirmResend(bool unconfirmed);
 
-   private:
-    dlg_ShortMsgDengDai* window_;
-    bool entered_;
-  };
+  // ---- sending (sms_queue_window_send.cpp) ----
   void StartSending();
-  // One tick's work (OnTimer).
+  // One tick's work: the reads a busy database kept back, the batch, the
+  // results, the balance, the marking of a stopped program's rows.
   void RunSendCycle();
   // While no other program is present on the file, gives the writer the
   // marking of the rows a stopped program left handed over (not this
@@ -583,18 +534,14 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // has stored a part) handed over: being handed over, with the worker,
   // and answered but not yet stored.
   std::vector<long> RowsOut() const;
-  // The tick's work on the file, while no job of the writer runs (else
-  // after the job's done).
-  void TickReads();
-  // Posts the next step of long work (a list's page, a batch's page or
-  // part, a result's part) to the window; while the user's input waits, it
-  // comes after that input instead.
-  void PostStep(UINT message, WPARAM wParam = 0);
-  void PostStepsHeldForInput();
-  // Puts a mission into the ring; its number among the missions queued.
-  uint64_t QueueMission(SMS_Mission_S* mission);
-  void QueueBalanceQuestion();
   static UINT SendIntervalMs();
+  // One batch to the worker: the text of the sending list's top waiting
+  // row (else the table's newest waiting row) with every waiting row of
+  // that text, in the list's order, each number named once; read from the
+  // table a page at a time (m_batch), sent in this tick when one page
+  // holds it, else handed over a part a step after the last page and
+  // given to the worker on the steps after that.
+  void BuildSendBatch();
   // The text that leads the next batch (the sending list's top row that
   // still waits, else the table's newest waiting row); false when none
   // waits or it could not be read.
@@ -613,29 +560,31 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // marked (Marked) or, with none, ends the batch.
   void HandOverNextPart();
   // The batch marked goes to the worker, each number named once: its
-  // mission is made kMissionRowsPerStep rows a step, a step per message,
-  // and queued with the last.
+  // mission is made kMissionRowsPerStep rows a step, and queued with the
+  // last.
   void QueueBatch();
+  // Puts a mission into the ring; its number among the missions queued.
+  uint64_t QueueMission(SMS_Mission_S* mission);
+  // Handles the results the worker delivered; when a send result moved
+  // rows (gone, failed or unconfirmed), the reminders recount the queue.
+  void DrainResults();
   void OnSendResult(SMSAC_SEND_R* result);
   // Gives the writer the first part of a result's rows, unless a part is
-  // with it already; its done stores the next one on a message of its own,
-  // and the reminders recount after the last. Nothing without a
-  // connection, or while a resend is stored: the next tick goes on.
+  // with it already; its follow-up queues the next one, and the reminders
+  // recount after the last. Nothing without a connection, or while a
+  // resend is stored: the next tick goes on.
   void WriteResultPart();
   // What the writer made of the hand-over's part, and of a result's part.
   struct PartStored;
   void HandedOver(const PartStored& stored);
   void ResultPartStored(const PartStored& stored);
   void OnBalanceResult(SMSAC_GetBalance_R* result);
-
-  // ---- menus (sms_queue_window_menus.cpp) ----
-  // Tracks popup `popup` of the queue's menu, its commands greyed when
-  // nothing they take is `chosen` or the user may not edit customer data.
-  // The command chosen, or 0.
-  UINT TrackListMenu(int popup, bool chosen);
-  // Asks the question of a command; true for OK.
-  bool Confirm(const char* question);
-  // Asks before a resend of the failed list's chosen rows, `unconfirmed`
-  // when one of them is; true to go on.
-  bool ConfirmResend(bool unconfirmed);
+  // Queues a balance question unless one is waiting or being asked.
+  void RequestBalance();
+  void QueueBalanceQuestion();
+  // Stops the worker and records what became of the rows handed to it:
+  // the results delivered are handled, sends not yet begun wait again
+  // (state 0), a send under way that did not end in kSmsStopWaitMs is
+  // unconfirmed (state 3). Called by the window's end.
+  void StopSending();
 };

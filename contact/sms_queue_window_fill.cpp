@@ -1,10 +1,10 @@
 // The lists' fills: each list reads its rows from the table a page at a
 // time, newest first, through the statements of its states in turn (the
 // failed list: the unconfirmed rows, then the failed and refused ones).
-// The first page is read at once, so that a list shown has its top rows;
-// each further page is read on a message the fill posts to the window, so
-// that the user's input and the send cycle go on between pages. A row the
-// list holds already (it came on top meanwhile) is left out.
+// Each page is a step of the window's (the first one comes before the
+// shown list paints), so that the user's input and the send cycle go on
+// between pages. A row the list holds already (it came on top meanwhile)
+// is left out.
 //
 // A page the database does not give stops the fill where it is: the note
 // under the lists says so while that list is shown, and the next tick (or
@@ -58,26 +58,19 @@ bool StageRows(int tab, size_t stage, SmsListRows* rows) {
 }  // namespace
 
 void dlg_ShortMsgDengDai::StartFill(int tab) {
-  CSingleLock lock(&m_lock, TRUE);
   ListFill& fill = FillOf(tab);
   if (fill.started || !RowsOf(tab).IsAttached()) return;
   fill.started = true;
-  ReadFillPage(tab);
+  Queue(tab == kTabFailed ? Step::FillFailed : Step::FillSending);
 }
 
 void dlg_ShortMsgDengDai::ReadFillPage(int tab) {
-  CSingleLock lock(&m_lock, TRUE);
   ListFill& fill = FillOf(tab);
+  if (!fill.started || fill.done) return;
+  // While another program keeps the file from being read, the page is read
+  // at the next tick.
   CDbManager* db = m_pDb ? m_pDb : g_pDb;
-  // While a job of the writer runs, the page is read after it; while
-  // another program keeps the file from being read, at the next tick.
-  bool after = false;
-  SmsQueueWriter::AccessLock access;
-  const bool readable = MayReadNow(&access, &after);
-  if (after) {
-    m_afterStores.fill[tab == kTabFailed ? kTabFailed : kTabSending] = true;
-    return;
-  }
+  const bool readable = db && db->ReadableNow();
   // A page's rows, through the stages as far as they reach.
   std::vector<SmsQueueRow> rows;
   bool read = db != nullptr && readable;
@@ -112,13 +105,12 @@ void dlg_ShortMsgDengDai::ReadFillPage(int tab) {
     fill.rereading = false;
     list.EndRead();
   }
-  if (!fill.done && !fill.failed) PostStep(kMsgSmsFillPage, static_cast<WPARAM>(tab));
+  if (!fill.done && !fill.failed) Queue(tab == kTabFailed ? Step::FillFailed : Step::FillSending);
   UpdateNote();
   if (fill.done && fill.rereadAfter) ReadListAgain(tab);
 }
 
 void dlg_ShortMsgDengDai::ReadListAgain(int tab) {
-  CSingleLock lock(&m_lock, TRUE);
   ListFill& fill = FillOf(tab);
   // A list not filled yet reads the table whole when it is.
   if (!fill.started || !RowsOf(tab).IsAttached()) return;
@@ -130,7 +122,7 @@ void dlg_ShortMsgDengDai::ReadListAgain(int tab) {
   fill.started = true;
   fill.rereading = true;
   RowsOf(tab).BeginRead();
-  ReadFillPage(tab);
+  Queue(tab == kTabFailed ? Step::FillFailed : Step::FillSending);
 }
 
 void dlg_ShortMsgDengDai::ReadListsAgain() {
@@ -138,7 +130,6 @@ void dlg_ShortMsgDengDai::ReadListsAgain() {
 }
 
 bool dlg_ShortMsgDengDai::FollowTheFile() {
-  CSingleLock lock(&m_lock, TRUE);
   // The writer's connection looks: it does not count the writer's own
   // commits, which the lists hold already. A look costs no wait: while
   // another program keeps the file, nothing is told, and the next look
@@ -197,16 +188,13 @@ void dlg_ShortMsgDengDai::LookedAtTheFile(const FileLook& before, const FileLook
   m_lastLook = look;
 }
 
-LRESULT dlg_ShortMsgDengDai::OnFillPage(WPARAM tab, LPARAM) {
-  const int which = tab == kTabFailed ? kTabFailed : kTabSending;
-  const ListFill& fill = FillOf(which);
-  if (fill.started && !fill.done && !fill.failed) ReadFillPage(which);
-  return 0;
-}
-
 void dlg_ShortMsgDengDai::RetryFailedFills() {
-  for (int tab : {kTabSending, kTabFailed})
-    if (FillOf(tab).failed) ReadFillPage(tab);
+  for (int tab : {kTabSending, kTabFailed}) {
+    ListFill& fill = FillOf(tab);
+    if (!fill.failed) continue;
+    fill.failed = false;
+    ReadFillPage(tab);
+  }
 }
 
 void dlg_ShortMsgDengDai::UpdateNote() {

@@ -15,8 +15,8 @@ namespace sms_queue {
 // The rows a list's fill reads in one page, from the newest down.
 constexpr int kFillPageRows = 500;
 // The rows a batch reads in one page, and hands over in one part (a
-// transaction of its own on a message of its own); the rows of a result
-// change state in parts as large.
+// transaction of its own, a step of its own); the rows of a result change
+// state in parts as large.
 constexpr int kBatchPageRows = 500;
 constexpr int kPartRows = kBatchPageRows;
 // The rows a step of making a batch's mission takes (their snapshots).

@@ -5,11 +5,11 @@
 // gone, and an empty message posted so that its loop ends cleanly, before
 // the chosen command runs.
 //
-// A command acts on the rows chosen as its menu opened, whatever the lists
-// show by the time the user confirms it: while the menu and its question
-// are open the window's own work waits, so that the rows asked about stay
-// where they were, selected; what the other desk took meanwhile is told
-// (sms_queue_window_rows.cpp).
+// A command acts on the rows chosen as its menu opened, whatever the table
+// holds by the time the user confirms it: while the menu and its question
+// are open the window's steps wait (GoOn), so that the rows asked about
+// stay where they were, selected; what the other desk took meanwhile is
+// told (sms_queue_window_rows.cpp).
 #include "app/user_rights.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
@@ -52,7 +52,6 @@ bool dlg_ShortMsgDengDai::ConfirmResend(bool unconfirmed) {
 
 void dlg_ShortMsgDengDai::OnSendingRightClick(NMHDR*, LRESULT* result) {
   *result = 1;
-  WorkScope work(this);
   // Only waiting messages can be cancelled: those being sent are the
   // gateway's.
   const std::vector<long> chosen = m_sending.SelectedIds(kSmsWaiting);
@@ -62,7 +61,6 @@ void dlg_ShortMsgDengDai::OnSendingRightClick(NMHDR*, LRESULT* result) {
 
 void dlg_ShortMsgDengDai::OnFailedRightClick(NMHDR*, LRESULT* result) {
   *result = 1;
-  WorkScope work(this);
   const std::vector<long> chosen = m_failed.SelectedIds();
   bool unconfirmed = false;
   for (long id : chosen) {

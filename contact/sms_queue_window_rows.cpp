@@ -1,24 +1,28 @@
-// The queue table and the lists' rows: queuing messages, the counts, the
-// connection swap, resending and removing rows. Everything here runs on the
-// window's own connection under the window lock (a resend from the menu on
-// its writer's, sms_queue_window_resend.cpp), after the writer's job under
-// way; without a connection nothing is read or changed. A user's send, cancel, delete or resend is
-// one transaction: the lists change only when the table took it, and the
-// user hears when it did not.
+// Queuing messages, the counts, the connection swap, and the user's
+// actions on the lists' rows: resending and removing them. Everything here
+// runs on the window's own connection under the window lock (a resend from
+// the menu on its writer's); without a connection nothing is read or
+// changed. A user's send, cancel, delete or resend is one transaction: the
+// lists change only when the table took it, and the user hears when it
+// did not. None waits for the writer but a store or an action of the
+// user's own, who waits for it anyway.
 //
 // A send to thousands of numbers is stored in one transaction that lets
 // the screen repaint as it goes, behind the progress window once it takes
-// more than a moment (controls/progress_pacer.h). The lock is re-entrant,
-// so it cannot keep out the messages handled meanwhile: the window holds
-// its own work (the send tick, results, the lists' fills, a batch's
-// pages) and takes no input until the rows are committed or undone, and
-// answers the counts it last told, so that nothing reads, sends or changes
-// rows of a batch that may still be undone.
+// more than a moment (controls/progress_pacer.h). The window's steps wait
+// meanwhile (m_bStoringMessages), the window takes no input, and the
+// counts answer what they last told, so that nothing reads, sends or
+// changes rows of a batch that may still be undone; the writer, idle when
+// the store begins, is given nothing, and nothing it does waits for this
+// thread, so that a compaction or the window's end in the store's pump go
+// through.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -108,12 +112,13 @@ bool dlg_ShortMsgDengDai::EnqueueMessages(const std::vector<SmsRecipient>& recip
     *failure = kNotQueued;
     return false;
   }
-  // The list is filled before it takes the rows, so that the rows stored
-  // before them come out below them, and no fill page reads them while
-  // they may still be undone.
+  // The list is filled (from the store's end on) before it takes the
+  // rows, so that the rows stored before them come out below them.
   StartFill(kTabSending);
+  // What the writer was given ends first: the user waits for the own
+  // action anyway, and its jobs would wait for the store's lock.
+  m_writer.WaitForWork();
   m_bStoringMessages = true;
-  m_held = HeldWork{};
   const BOOL wasEnabled = GetSafeHwnd() && IsWindowEnabled();
   if (wasEnabled) EnableWindow(FALSE);
 
@@ -133,9 +138,6 @@ bool dlg_ShortMsgDengDai::EnqueueMessages(const std::vector<SmsRecipient>& recip
   std::vector<SmsQueueRow> rows;
   bool stored = false;
   {
-    // The writer's job under way ends first: the user waits for the own
-    // action anyway, and the writer's next job waits for this one.
-    SmsQueueWriter::AccessLock access = m_writer.Access();
     CDbTransaction transaction(db);
     stored = transaction.IsOpen() && StoreQueuedMessages(db, recipients, content, step, &rows) &&
              m_pDb == db && transaction.Commit();
@@ -145,85 +147,45 @@ bool dlg_ShortMsgDengDai::EnqueueMessages(const std::vector<SmsRecipient>& recip
 
   if (wasEnabled) EnableWindow(TRUE);
   m_bStoringMessages = false;
-  HeldWorkGoesOn();
+  Wake();
   if (!stored) return false;
   // Each on top in turn: the last recipient's row ends on top.
   m_sending.PushTop(std::move(rows));
   return true;
 }
 
-LRESULT dlg_ShortMsgDengDai::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_bStoringMessages && HoldWhileStoring(message, wParam)) return 0;
-  return CDialog::WindowProc(message, wParam, lParam);
-}
-
-bool dlg_ShortMsgDengDai::HoldWhileStoring(UINT message, WPARAM wParam) {
-  switch (message) {
-    case WM_TIMER:
-      if (wParam != kSendTimer) return false;
-      m_held.tick = true;
-      return true;
-    case kMsgSmsResultsReady: m_held.results = true; return true;
-    case kMsgSmsBatchPage: ++m_held.batchPages; return true;
-    case kMsgSmsResultPart: ++m_held.resultParts; return true;
-    case kMsgSmsStored: m_held.stored = true; return true;
-    case kMsgSmsFillPage: m_held.fill[wParam == kTabFailed ? kTabFailed : kTabSending] = true; return true;
-    default: return false;
-  }
-}
-
-void dlg_ShortMsgDengDai::HeldWorkGoesOn() {
-  const HeldWork held = m_held;
-  m_held = HeldWork{};
-  if (!GetSafeHwnd()) return;
-  for (int tab : {kTabSending, kTabFailed})
-    if (held.fill[tab]) PostMessage(kMsgSmsFillPage, static_cast<WPARAM>(tab), 0);
-  for (int i = 0; i < held.batchPages; ++i) PostMessage(kMsgSmsBatchPage, 0, 0);
-  for (int i = 0; i < held.resultParts; ++i) PostMessage(kMsgSmsResultPart, 0, 0);
-  if (held.results) PostMessage(kMsgSmsResultsReady, 0, 0);
-  if (held.stored) PostMessage(kMsgSmsStored, 0, 0);
-  // The tick that was due runs now; it sets its timer again itself.
-  if (held.tick) PostMessage(WM_TIMER, kSendTimer, 0);
-}
-
 bool dlg_ShortMsgDengDai::ShowStoredMessage(long id) {
-  CSingleLock lock(&m_lock, TRUE);
-  SmsQueueRow row;
-  bool found = false;
-  SmsQueueWriter::AccessLock access = m_writer.Access();
-  if (!m_pDb || !SmsQueueTable(m_pDb).ReadRow(id, &row, &found) || !found) return false;
-  access.unlock();
+  if (!m_pDb) return false;
   // The list is filled before it takes the row, so that the rows stored
-  // before this one come out below it; it takes the row once, however it
-  // came there first (the fill, the same hand-over twice). A row a tick
-  // took meanwhile waits no more.
+  // before this one come out below it.
   StartFill(kTabSending);
-  if (row.state == kSmsWaiting) m_sending.PushTop(std::move(row));
+  m_storedToShow.push_back(id);
+  Queue(Step::ShowStored);
   return true;
 }
 
+void dlg_ShortMsgDengDai::ShowStoredRows() {
+  // Each is taken once, however it came there first (the fill, the same
+  // hand-over twice); one a tick took meanwhile waits no more.
+  std::vector<long> ids;
+  ids.swap(m_storedToShow);
+  for (long id : ids) {
+    SmsQueueRow row;
+    bool found = false;
+    if (m_pDb && SmsQueueTable(m_pDb).ReadRow(id, &row, &found) && found && row.state == kSmsWaiting)
+      m_sending.PushTop(std::move(row));
+  }
+}
+
 bool dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
-  int waiting = 0, failures = 0;
-  bool read = false;
-  if (m_bStoringMessages) {
-    // A batch that may still be undone is not counted: the counts stay as
-    // they were last told.
-    waiting = m_nCountedSending;
-    failures = m_nCountedFailed;
-    read = m_bCountsRead;
-  } else {
+  int waiting = m_nCountedSending, failures = m_nCountedFailed;
+  bool read = m_bCountsRead;
+  // A batch that may still be undone is not counted, and a read now would
+  // wait for the writer's commit: the counts last told stand. Else (the
+  // first count too) they are read, unless another program keeps the file
+  // from being read just then; the next tick counts again.
+  if (!m_bStoringMessages && !(m_bCountsRead && m_writer.Working())) {
     CSingleLock lock(&m_lock, TRUE);
-    // While a job of the writer runs the counts last told stand (its done
-    // has the reminders count again); the first count waits for the job.
-    // While another program keeps the file from being read, they could not
-    // be read.
-    SmsQueueWriter::AccessLock access = m_writer.TryAccess();
-    if (!access.owns_lock() && m_bCountsRead) {
-      if (sending) *sending = m_nCountedSending;
-      if (failed) *failed = m_nCountedFailed;
-      return true;
-    }
-    if (!access.owns_lock()) access = m_writer.Access();
     read = m_pDb && m_pDb->ReadableNow() && SmsQueueTable(m_pDb).Count(&waiting, &failures);
     if (!read) waiting = failures = 0;
     m_nCountedSending = waiting;
@@ -260,19 +222,16 @@ bool dlg_ShortMsgDengDai::ResendIds(const std::vector<long>& ids, int* taken) {
   *taken = 0;
   if (!m_pDb || ids.empty()) return false;
   std::vector<SmsQueueRow> rows;
-  SmsQueueWriter::AccessLock access = m_writer.Access();
   if (!SmsQueueTable(m_pDb).Resend(ids, &rows)) return false;
-  access.unlock();
   *taken = ShowResent(ids, std::move(rows));
   if (*taken) ReadListsAgain();
   return true;
 }
 
-void dlg_ShortMsgDengDai::TellTakenFirst(const char* text, int taken) {
-  if (taken <= 0) return;
+CString dlg_ShortMsgDengDai::TakenFirst(const char* text, int taken) {
   CString told;
-  told.Format(text, taken);
-  AfxMessageBox(told, MB_OK | MB_ICONINFORMATION);
+  if (taken > 0) told.Format(text, taken);
+  return told;
 }
 
 void dlg_ShortMsgDengDai::RemoveRows(int tab, const std::vector<long>& ids) {
@@ -282,9 +241,7 @@ void dlg_ShortMsgDengDai::RemoveRows(int tab, const std::vector<long>& ids) {
     if (!m_pDb || ids.empty()) return;
     SmsQueueTable table(m_pDb);
     std::vector<long> removed;
-    SmsQueueWriter::AccessLock access = m_writer.Access();
     const bool stored = tab == kTabSending ? table.Cancel(ids, &removed) : table.DeleteFailed(ids, &removed);
-    access.unlock();
     if (!stored) {
       AfxMessageBox(DbFailureMessage(m_pDb, kRemoveFailed), MB_OK);
       return;
@@ -302,5 +259,55 @@ void dlg_ShortMsgDengDai::RemoveRows(int tab, const std::vector<long>& ids) {
     if (taken) ReadListsAgain();
   }
   RefreshReminderSummary();
-  TellTakenFirst(tab == kTabSending ? kTakenBeforeCancel : kTakenBeforeDelete, taken);
+  const CString told = TakenFirst(tab == kTabSending ? kTakenBeforeCancel : kTakenBeforeDelete, taken);
+  if (!told.IsEmpty()) AfxMessageBox(told, MB_OK | MB_ICONINFORMATION);
+}
+
+void dlg_ShortMsgDengDai::StartResend(std::vector<long> ids) {
+  if (m_resend || !m_pDb || ids.empty()) return;
+  m_resend = std::make_unique<Resend>();
+  Resend* resend = m_resend.get();
+  resend->ids = std::move(ids);
+  m_writer.Submit(
+      [resend](CDbManager* db) {
+        resend->stored = SmsQueueTable(db).Resend(resend->ids, &resend->rows);
+        if (!resend->stored) {
+          resend->rows.clear();
+          resend->failure = DbFailureMessage(db, kResendFailedText);
+        }
+      },
+      [this] { ResendStored(); });
+}
+
+void dlg_ShortMsgDengDai::ResendStored() {
+  if (!m_resend) return;
+  std::unique_ptr<Resend> resend = std::move(m_resend);
+  // What the user is told shows after the follow-ups of the writer's jobs
+  // that ended with this one.
+  CString told = resend->failure;
+  if (resend->stored) {
+    const int taken = ShowResent(resend->ids, std::move(resend->rows));
+    if (taken) ReadListsAgain();
+    RecountAfterStores();
+    told = TakenFirst(kTakenBeforeResend, taken);
+  }
+  if (told.IsEmpty()) return;
+  m_toTell.push_back(told);
+  Queue(Step::Tell);
+}
+
+int dlg_ShortMsgDengDai::ShowResent(const std::vector<long>& ids, std::vector<SmsQueueRow> rows) {
+  // Each goes on top in the order chosen, so that the last one ends on top.
+  std::unordered_map<long, size_t> read;
+  for (size_t i = 0; i < rows.size(); ++i) read[rows[i].id] = i;
+  std::vector<SmsQueueRow> ordered;
+  ordered.reserve(rows.size());
+  for (long id : ids)
+    if (auto it = read.find(id); it != read.end()) ordered.push_back(std::move(rows[it->second]));
+  // Those not resent are no longer failed either: another program resent
+  // or deleted them first.
+  m_failed.Remove({ids.begin(), ids.end()});
+  const int taken = static_cast<int>(ids.size() - ordered.size());
+  m_sending.PushTop(std::move(ordered));
+  return taken;
 }

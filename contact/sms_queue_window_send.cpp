@@ -1,29 +1,26 @@
 // The send cycle: on each tick of timer 0 the window reads again what a
-// busy database kept its lists from, stores what a busy database kept a
-// result from, takes one batch (the text of the sending list's top waiting
-// row, else the table's newest waiting row, with every waiting row of the
-// table of the same text), hands it to the worker thread, handles the
-// results the worker delivered before the tick, and asks for the balance
-// when one is wanted. Everything here runs on the user-interface thread
-// under the window lock, but for the writes: a hand-over's part and a
-// result's part are jobs of the window's writer, whose done goes on with
-// the batch or the result on the window's thread. The worker thread is met
-// only in the two rings. The statements are the queue table's
+// busy database kept its lists from, takes one batch (the text of the
+// sending list's top waiting row, else the table's newest waiting row,
+// with every waiting row of the table of the same text), hands it to the
+// worker thread, stores what a busy database kept a result from, handles
+// the results the worker delivered, and asks for the balance when one is
+// wanted. Everything here runs on the user-interface thread as steps of
+// the window's (sms_queue_window_steps.cpp), but for the writes: a
+// hand-over's part and a result's part are jobs of the window's writer,
+// whose follow-up goes on with the batch or the result. The worker thread
+// is met only in the two rings. The statements are the queue table's
 // (sms_queue_store.h); the window keeps the rows by ID, as numbers, from
 // the table to the worker and back.
 //
 // A batch is taken from the table, so that every waiting message goes
 // however many wait and whatever the lists hold; it names each number once
 // (two messages of one text to one number reach it once). It is read a
-// page at a time, each page on a message of its own, and goes out once the
-// last page is in, so that a greeting to thousands never holds the user
-// up for long; a message cancelled meanwhile stays out. Such a batch is
-// handed over a part at a time, a message for each, and given to the
-// worker on the message after; the rows a result moves change state a part
-// at a time too. A part is a page's rows, stored in a transaction of its
-// own: a batch of thousands never holds the user up
-// for long in one step, and what a part did is whole. While the user's
-// input waits, the next step comes after it (PostStep).
+// page a step and goes out once the last page is in, so that a greeting
+// to thousands never holds the user up for long; a message cancelled
+// meanwhile stays out. Such a batch is handed over a part a step, and
+// given to the worker on the steps after; the rows a result moves change
+// state a part at a time too. A part is a page's rows, stored in a
+// transaction of its own, so that what a part did is whole.
 //
 // Only the rows this window marked go: a part marks just its rows that
 // still wait, in a transaction that holds the file's write lock from the
@@ -105,22 +102,6 @@ struct dlg_ShortMsgDengDai::PartStored {
   std::vector<long> changed;
 };
 
-dlg_ShortMsgDengDai::WorkScope::WorkScope(dlg_ShortMsgDengDai* window)
-    : window_(window), entered_(!window->m_bWorking) {
-  window_->m_bWorking = true;
-}
-
-dlg_ShortMsgDengDai::WorkScope::~WorkScope() {
-  if (!entered_) return;
-  window_->m_bWorking = false;
-  // A results message that a nested message loop let in meanwhile comes
-  // again.
-  if (window_->m_bResultsWaiting && window_->GetSafeHwnd()) {
-    window_->m_bResultsWaiting = false;
-    window_->PostMessage(kMsgSmsResultsReady, 0, 0);
-  }
-}
-
 void dlg_ShortMsgDengDai::ShowBalance(int balance) {
   if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->SetSmsBalance(balance);
 }
@@ -129,58 +110,42 @@ void dlg_ShortMsgDengDai::ShowBalanceFailed() {
   if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->ShowSmsBalanceFailed();
 }
 
-void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kStepTimer) {
-    PostStepsHeldForInput();
-    return;
-  }
-  if (nIDEvent != kSendTimer) {
-    CDialog::OnTimer(nIDEvent);
-    return;
-  }
-  KillTimer(kSendTimer);
-  {
-    // A tick that a nested message loop lets in during other work does
-    // nothing.
-    WorkScope work(this);
-    if (work.Entered()) RunSendCycle();
-  }
-  // The interval is read anew at every re-arming: a new setting applies from
-  // the next tick on.
-  SetTimer(kSendTimer, SendIntervalMs(), nullptr);
-}
-
 void dlg_ShortMsgDengDai::RunSendCycle() {
-  // Only what the worker delivered before the tick began: a result that
-  // comes while it runs (the answer to the batch it just sent) is handled
-  // on its own message after it, so that a tick's work does not depend on
-  // how soon the gateway answers.
-  const uint32_t delivered = m_results.WriteIndex();
-  CSingleLock lock(&m_lock, TRUE);
-  TickReads();
-  DrainResults(delivered);
+  // While another program keeps the file from being read, the tick's reads
+  // and writes would only wait for it on the user's time: they are left to
+  // the next tick. Its reads come before what it gives the writer, so
+  // that none waits for the writer's commit.
+  if (KeepUpWithDatabase()) {
+    RetryFailedFills();
+    // Without a worker thread nothing would ever take a mission: the rows
+    // keep waiting instead of filling the ring.
+    if (IsRunning()) BuildSendBatch();
+    // A result's rows a swap of the connection or a busy database left
+    // unstored go on.
+    WriteResultPart();
+  }
+  DrainResults();
   if (m_bBalancePending && IsRunning()) RequestBalance();
   UnconfirmStoppedProgramsSends();
 }
 
 void dlg_ShortMsgDengDai::UnconfirmStoppedProgramsSends() {
-  // Once a tick, after what the tick gave the writer, and not while the
-  // start's marking, the last tick's or a resend is with it. Nor while a
-  // list's fill or a batch goes on a step at a time: its next step would
-  // wait for the marking; a later tick marks.
-  if (!m_pDb || !m_writer.IsStarted() || !m_bLeftoversMarked || m_bLeftoversOut || m_resend) return;
+  // Once a tick, after what the tick gave the writer (the tick comes only
+  // once the start's marking, the last tick's and their follow-ups are
+  // done), and not while a resend is stored. Nor while a list's fill or a
+  // batch goes on a step at a time: its next step would wait for the
+  // marking; a later tick marks.
+  if (!m_pDb || !m_writer.IsStarted() || m_resend) return;
   auto underWay = [](const ListFill& fill) { return fill.started && !fill.done && !fill.failed; };
   if (m_batch.stage != Batch::Stage::None || underWay(m_sendingFill) || underWay(m_failedFill)) return;
   // While another program runs, the rows handed over may be its own: the
   // look costs a call to the system, the writer is not troubled.
   if (!m_pPresence || m_pPresence->OthersPresent()) return;
-  m_bLeftoversOut = true;
   auto changed = std::make_shared<long>(0);
   const platform::ProgramPresence* presence = m_pPresence;
   m_writer.Submit(
       [presence, own = RowsOut(), changed](CDbManager* db) { UnconfirmLeftoverSends(db, presence, own, changed.get()); },
       [this, changed] {
-        m_bLeftoversOut = false;
         if (*changed == 0) return;
         // The writer's own changes do not move what the lists follow.
         ReadListsAgain();
@@ -196,43 +161,6 @@ std::vector<long> dlg_ShortMsgDengDai::RowsOut() const {
   for (const SendOut& out : m_sendsOut) ids.insert(ids.end(), out.ids.begin(), out.ids.end());
   for (const ResultPart& part : m_resultParts) ids.insert(ids.end(), part.ids.begin(), part.ids.end());
   return ids;
-}
-
-void dlg_ShortMsgDengDai::TickReads() {
-  CSingleLock lock(&m_lock, TRUE);
-  // While a job of the writer runs, a read would wait for its commit: the
-  // tick's reads are made once its done has run. Meanwhile the writer
-  // begins no other job.
-  SmsQueueWriter::AccessLock access;
-  bool after = false;
-  MayReadNow(&access, &after);
-  if (after) {
-    m_afterStores.tick = true;
-    return;
-  }
-  // While another program keeps the file from being read, the tick's reads
-  // and writes would only wait for it on the user's time: they are left to
-  // the next tick.
-  if (!KeepUpWithDatabase()) return;
-  RetryFailedFills();
-  // A result's rows a swap of the connection, a nested message loop or a
-  // busy database left unstored go on.
-  WriteResultPart();
-  // Without a worker thread nothing would ever take a mission: the rows
-  // keep waiting instead of filling the ring.
-  if (IsRunning()) BuildSendBatch();
-}
-
-LRESULT dlg_ShortMsgDengDai::OnResultsReady(WPARAM, LPARAM) {
-  WorkScope work(this);
-  // Inside other work (a nested message loop) the results wait for its end.
-  if (!work.Entered()) {
-    m_bResultsWaiting = true;
-    return 0;
-  }
-  CSingleLock lock(&m_lock, TRUE);
-  DrainResults(m_results.WriteIndex());
-  return 0;
 }
 
 UINT dlg_ShortMsgDengDai::SendIntervalMs() {
@@ -271,8 +199,8 @@ bool dlg_ShortMsgDengDai::LeadingText(CString* text) {
 }
 
 void dlg_ShortMsgDengDai::BuildSendBatch() {
-  // A batch read whole whose step a nested message loop left waiting goes
-  // on: its next part, or to the worker.
+  // A batch read whole whose step a compaction or a resend left waiting
+  // goes on: its next part, or to the worker.
   if (m_batch.stage == Batch::Stage::HandingOver || m_batch.stage == Batch::Stage::Marked) {
     BatchStep();
     return;
@@ -281,8 +209,7 @@ void dlg_ShortMsgDengDai::BuildSendBatch() {
   if (!m_pDb || m_batch.stage != Batch::Stage::None || m_resend) return;
   // The stored text is what goes out.
   CString text;
-  SmsQueueWriter::AccessLock access;
-  if (!MayReadNow(&access, &m_afterStores.batch) || !LeadingText(&text)) return;
+  if (!m_pDb->ReadableNow() || !LeadingText(&text)) return;
   m_batch = Batch{};
   m_batch.stage = Batch::Stage::Reading;
   m_batch.text = text;
@@ -299,7 +226,8 @@ void dlg_ShortMsgDengDai::BatchStep() {
       return;
     case Batch::Stage::HandingOver:
       // While the database is compacted, or a resend stored, the next tick
-      // goes on with it; while a part is with the writer, its done does.
+      // goes on with it; while a part is with the writer, its follow-up
+      // does.
       if (!m_pDb || m_resend || m_batch.storing) return;
       HandOverNextPart();
       return;
@@ -312,17 +240,10 @@ void dlg_ShortMsgDengDai::BatchStep() {
 void dlg_ShortMsgDengDai::ReadBatchPage() {
   Batch& batch = m_batch;
   std::vector<SmsQueueRow> page;
-  // While a job of the writer runs, the page is read after it; while
-  // another program keeps the file, the batch is begun again at a later
-  // tick.
-  bool after = false;
-  SmsQueueWriter::AccessLock access;
-  const bool readable = m_pDb && MayReadNow(&access, &after);
-  if (after) {
-    m_afterStores.batchPage = true;
-    return;
-  }
-  if (!readable || !SmsQueueTable(m_pDb).ReadWaitingOfText(batch.text, kBatchPageRows, batch.below, &page)) {
+  // While another program keeps the file, the batch is begun again at a
+  // later tick.
+  if (!m_pDb || !m_pDb->ReadableNow() ||
+      !SmsQueueTable(m_pDb).ReadWaitingOfText(batch.text, kBatchPageRows, batch.below, &page)) {
     m_batch = Batch{};
     return;
   }
@@ -333,17 +254,17 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
   for (SmsQueueRow& row : page)
     if (row.cells[kQueueColContent] == batch.text) batch.rows.push_back(std::move(row));
   if (!last) {
-    PostStep(kMsgSmsBatchPage);
+    Queue(Step::Batch);
     return;
   }
   BeginHandOver();
   // One page is handed over at once; after a long read, the hand-over
-  // begins on a message of its own.
+  // begins on a step of its own.
   if (first) {
     HandOverNextPart();
     return;
   }
-  PostStep(kMsgSmsBatchPage);
+  Queue(Step::Batch);
 }
 
 void dlg_ShortMsgDengDai::BeginHandOver() {
@@ -404,18 +325,6 @@ void dlg_ShortMsgDengDai::BeginHandOver() {
   batch.stage = Batch::Stage::HandingOver;
 }
 
-LRESULT dlg_ShortMsgDengDai::OnBatchPage(WPARAM, LPARAM) {
-  WorkScope work(this);
-  // Inside other work (a nested message loop) a batch still being read is
-  // begun again by a later tick; one read whole goes on with the next tick.
-  if (!work.Entered()) {
-    if (m_batch.stage == Batch::Stage::Reading) m_batch = Batch{};
-    return 0;
-  }
-  BatchStep();
-  return 0;
-}
-
 void dlg_ShortMsgDengDai::HandOverNextPart() {
   Batch& batch = m_batch;
   if (batch.storing) return;
@@ -465,7 +374,7 @@ void dlg_ShortMsgDengDai::HandedOver(const PartStored& part) {
     batch.marked.insert(batch.marked.end(), part.changed.begin(), part.changed.end());
     m_sending.SetState(IdSetOf(part.changed), kSmsHandedOver, kStateSending);
     if (batch.nextPart < batch.parts.size()) {
-      PostStep(kMsgSmsBatchPage);
+      Queue(Step::Batch);
       return;
     }
   }
@@ -484,7 +393,7 @@ void dlg_ShortMsgDengDai::HandedOver(const PartStored& part) {
   // A batch of one part goes at once; one of more parts goes to the worker
   // on a message of its own.
   if (batch.parts.size() > 1)
-    PostStep(kMsgSmsBatchPage);
+    Queue(Step::Batch);
   else
     QueueBatch();
 }
@@ -513,7 +422,7 @@ void dlg_ShortMsgDengDai::QueueBatch() {
     mission.rows.push_back(SnapshotOf(std::move(row)));
   }
   if (batch.made < batch.rows.size()) {
-    PostStep(kMsgSmsBatchPage);
+    Queue(Step::Batch);
     return;
   }
   SMSAC_SEND_S* made = batch.mission.release();
@@ -529,62 +438,22 @@ void dlg_ShortMsgDengDai::QueueBatch() {
   RecountAfterStores();
 }
 
-void dlg_ShortMsgDengDai::PostStep(UINT message, WPARAM wParam) {
-  // Posted messages are taken before the user's input: while input waits,
-  // the step comes on a timer, which is taken after it (and after painting).
-  if (!::GetInputState()) {
-    PostMessage(message, wParam, 0);
-    return;
-  }
-  const std::pair<UINT, WPARAM> step(message, wParam);
-  if (std::find(m_stepsAfterInput.begin(), m_stepsAfterInput.end(), step) == m_stepsAfterInput.end())
-    m_stepsAfterInput.push_back(step);
-  SetTimer(kStepTimer, USER_TIMER_MINIMUM, nullptr);
-}
-
-void dlg_ShortMsgDengDai::PostStepsHeldForInput() {
-  KillTimer(kStepTimer);
-  std::vector<std::pair<UINT, WPARAM>> steps;
-  steps.swap(m_stepsAfterInput);
-  // The input that held them has been taken: they go now, whatever came
-  // since, so that a stream of input slows the work without stopping it.
-  for (const auto& step : steps) PostMessage(step.first, step.second, 0);
-}
-
 uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
   m_missions.m_writer.Slot() = mission;
   m_missions.m_writer.Commit();
   return ++m_nMissionsQueued;
 }
 
-void dlg_ShortMsgDengDai::DrainResults(uint32_t delivered) {
-  // Send results that waited for the connection (or for a resend to be
-  // stored) come first.
-  const bool writable = m_pDb && !m_resend;
-  while (writable && !m_deferredResults.empty()) {
-    SMS_Mission_R* result = m_deferredResults.front();
-    m_deferredResults.pop_front();
-    OnSendResult(static_cast<SMSAC_SEND_R*>(result));
-    delete result;
-  }
-  while (m_results.ReadIndex() != delivered) {
-    SMS_Mission_R** slot = m_results.m_reader.Peek();
-    if (!slot) break;
+void dlg_ShortMsgDengDai::DrainResults() {
+  while (SMS_Mission_R** slot = m_results.m_reader.Peek()) {
     SMS_Mission_R* result = *slot;
     *slot = nullptr;
     m_results.m_reader.Advance();
     if (!result) continue;
-    if (result->GetType() == kSmsMissionSend) {
-      // Without a connection the rows cannot be changed: the result waits
-      // for a tick that has one, and no resend under way.
-      if (!writable) {
-        m_deferredResults.push_back(result);
-        continue;
-      }
+    if (result->GetType() == kSmsMissionSend)
       OnSendResult(static_cast<SMSAC_SEND_R*>(result));
-    } else if (result->GetType() == kSmsMissionBalance) {
+    else if (result->GetType() == kSmsMissionBalance)
       OnBalanceResult(static_cast<SMSAC_GetBalance_R*>(result));
-    }
     delete result;
   }
 }
@@ -677,16 +546,7 @@ void dlg_ShortMsgDengDai::ResultPartStored(const PartStored& stored) {
   if (m_resultParts.empty())
     RecountAfterStores();
   else
-    PostStep(kMsgSmsResultPart);
-}
-
-LRESULT dlg_ShortMsgDengDai::OnResultPart(WPARAM, LPARAM) {
-  // Inside other work (a nested message loop) the tick goes on with it.
-  WorkScope work(this);
-  if (!work.Entered()) return 0;
-  CSingleLock lock(&m_lock, TRUE);
-  WriteResultPart();
-  return 0;
+    Queue(Step::ResultPart);
 }
 
 void dlg_ShortMsgDengDai::OnBalanceResult(SMSAC_GetBalance_R* result) {
@@ -748,8 +608,11 @@ void dlg_ShortMsgDengDai::StartSending() {
 }
 
 void dlg_ShortMsgDengDai::StopSending() {
-  // A resend under way is stored, or not, before anything else.
-  FinishResend();
+  // No step runs from here on; a resend under way is stored, or not,
+  // before anything else, its outcome dropped.
+  m_bEnding = true;
+  m_writer.WaitForWork();
+  m_resend.reset();
   if (!IsRunning()) {
     StoreNow({});
     m_writer.Stop();
@@ -778,11 +641,6 @@ void dlg_ShortMsgDengDai::StopSending() {
   m_batch = Batch{};
   // The results delivered are handled, so that a batch the gateway has
   // taken is not sent again at the next start. Balance results are dropped.
-  for (SMS_Mission_R* result : m_deferredResults) {
-    if (m_pDb) OnSendResult(static_cast<SMSAC_SEND_R*>(result));
-    DropSmsResult(result);
-  }
-  m_deferredResults.clear();
   while (SMS_Mission_R** slot = m_results.m_reader.Peek()) {
     SMS_Mission_R* result = *slot;
     *slot = nullptr;

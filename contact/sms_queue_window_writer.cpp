@@ -1,55 +1,8 @@
 #include "contact/sms_queue_window_writer.h"
 
-#include <chrono>
-
 #include "contact/sms_queue_window_internal.h"
 
-namespace {
-
-// Every writer of the process: jobs whose work has not ended, and jobs
-// whose done has not run.
-struct WriterCounts {
-  std::mutex mutex;
-  std::condition_variable changed;
-  long unended = 0;
-  long undone = 0;
-};
-
-WriterCounts& Counts() {
-  static WriterCounts* counts = new WriterCounts;
-  return *counts;
-}
-
-void CountJob(long unended, long undone) {
-  WriterCounts& counts = Counts();
-  {
-    std::lock_guard<std::mutex> lock(counts.mutex);
-    counts.unended += unended;
-    counts.undone += undone;
-  }
-  counts.changed.notify_all();
-}
-
-}  // namespace
-
-long SmsQueueWriter::Undone() {
-  WriterCounts& counts = Counts();
-  std::lock_guard<std::mutex> lock(counts.mutex);
-  return counts.undone;
-}
-
-bool SmsQueueWriter::WaitForAllWork(int ms) {
-  WriterCounts& counts = Counts();
-  std::unique_lock<std::mutex> lock(counts.mutex);
-  return counts.changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return counts.unended == 0; });
-}
-
-SmsQueueWriter::~SmsQueueWriter() {
-  Stop();
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (size_t i = 0; i < ended_.size(); ++i) CountJob(0, -1);
-  ended_.clear();
-}
+SmsQueueWriter::~SmsQueueWriter() { Stop(); }
 
 void SmsQueueWriter::Start(const CString& path, const CString& password, HWND window, UINT message) {
   if (IsStarted()) return;
@@ -63,7 +16,6 @@ void SmsQueueWriter::Start(const CString& path, const CString& password, HWND wi
 
 void SmsQueueWriter::Submit(Work work, Done done) {
   ++given_;
-  CountJob(1, 1);
   Job job{std::move(work), std::move(done)};
   if (!IsStarted()) {
     RunJob(job);
@@ -76,6 +28,11 @@ void SmsQueueWriter::Submit(Work work, Done done) {
   changed_.notify_all();
 }
 
+bool SmsQueueWriter::Working() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !jobs_.empty() || working_;
+}
+
 void SmsQueueWriter::OpenIfClosed() {
   if (db_.IsOpen()) return;
   db_.m_nCacheKb = sms_queue::kOwnConnectionCacheKb;
@@ -83,19 +40,13 @@ void SmsQueueWriter::OpenIfClosed() {
 }
 
 void SmsQueueWriter::RunJob(Job& job) {
-  {
-    std::lock_guard<std::recursive_mutex> access(access_);
-    OpenIfClosed();
-    if (job.work) job.work(&db_);
-  }
+  OpenIfClosed();
+  if (job.work) job.work(&db_);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ended_.push_back(std::move(job.done));
   }
-  // Posted before the job counts as ended: whoever waited for it finds the
-  // message there.
   if (window_) ::PostMessageA(window_, message_, 0, 0);
-  CountJob(-1, 0);
 }
 
 void SmsQueueWriter::Run() {
@@ -128,14 +79,15 @@ void SmsQueueWriter::Run() {
 }
 
 void SmsQueueWriter::RunDone() {
-  std::deque<Done> ended;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ended.swap(ended_);
-  }
-  for (Done& done : ended) {
+  for (;;) {
+    Done done;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (ended_.empty()) return;
+      done = std::move(ended_.front());
+      ended_.pop_front();
+    }
     ++doneRun_;
-    CountJob(0, -1);
     if (done) done();
   }
 }

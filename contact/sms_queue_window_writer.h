@@ -4,14 +4,15 @@
 // their own to the same file, so that neither the disk's waits for a
 // commit nor another program's lock ever hold up the user-interface
 // thread. Jobs run one at a time, in the order given; once a job's work
-// has ended, the window is posted a message and runs the job's `done` on
-// its own thread, in the same order: there the lists follow what the work
-// stored.
+// has ended, the window is posted a message and runs the job's `done` (its
+// follow-up) on its own thread, in the order the jobs ended: there the
+// lists follow what the work stored.
 //
-// While a job runs, the window's own connection keeps off the file
-// (TryAccess): the window's reads would otherwise wait for the job's commit
-// on the user's time. What the window could not read then, it reads once
-// the job's `done` has run.
+// The thread never waits for the window's: nothing of the window's is
+// taken by a job, so the window may wait for the writer (its end, a
+// compaction) at any moment, even inside a message loop of its own. The
+// window keeps its own reads off the file while a job is under way
+// (Working), as they would wait for the job's commit.
 #pragma once
 
 #include <condition_variable>
@@ -32,7 +33,7 @@ class SmsQueueWriter {
   using Done = std::function<void()>;
 
   SmsQueueWriter() = default;
-  // Stops; the done of the jobs left goes unrun.
+  // Stops; the follow-ups of the jobs left go unrun.
   ~SmsQueueWriter();
   SmsQueueWriter(const SmsQueueWriter&) = delete;
   SmsQueueWriter& operator=(const SmsQueueWriter&) = delete;
@@ -43,38 +44,25 @@ class SmsQueueWriter {
   void Start(const CString& path, const CString& password, HWND window, UINT message);
   bool IsStarted() const { return thread_.joinable(); }
   // Queues a job. Without a thread the job's work runs at once on the
-  // caller's thread, on a connection of its own, and its done waits for
-  // RunDone as well.
+  // caller's thread, on a connection of its own, and its follow-up waits
+  // for RunDone as well.
   void Submit(Work work, Done done);
-  // On the window's thread: the done of every job whose work has ended, in
-  // order (a done may queue more jobs).
-  void RunDone();
-  // A job given whose done has not run.
+  // A job given whose work has not ended.
+  bool Working();
+  // A job given whose follow-up has not run.
   bool Busy() const { return given_ != doneRun_; }
-  // Waits until every job given has ended its work (their done is left to
-  // RunDone): the window's end, a compaction.
+  // On the window's thread: the follow-up of every job whose work has
+  // ended, oldest first, one at a time (one may give more jobs).
+  void RunDone();
+  // Waits until every job given has ended its work (their follow-ups are
+  // left to RunDone): the window's end, a compaction, a store of the user's.
   void WaitForWork();
   // Closes the connection once every job given has ended (the file is
   // compacted meanwhile); the next job opens it again.
   void CloseConnection();
-  // Ends the jobs given, then the thread. Their done is left to RunDone.
+  // Ends the jobs given, then the thread. Their follow-ups are left to
+  // RunDone.
   void Stop();
-
-  // While the returned lock does not own the access, a job is running: a
-  // read of the window's own connection now could wait for its commit.
-  // Held, it keeps the next job from beginning; the window's thread may
-  // take it again while it holds it.
-  using AccessLock = std::unique_lock<std::recursive_mutex>;
-  AccessLock TryAccess() { return AccessLock(access_, std::try_to_lock); }
-  // The same, waiting for the job to end: for the user's own actions, which
-  // the user waits for anyway.
-  AccessLock Access() { return AccessLock(access_); }
-
-  // For tests: jobs of any writer of the process whose done has not run,
-  // and a wait (at most `ms` of real time) until every job given to any
-  // writer has ended its work. False when the time ran out.
-  static long Undone();
-  static bool WaitForAllWork(int ms);
 
  private:
   struct Job {
@@ -90,7 +78,6 @@ class SmsQueueWriter {
   UINT message_ = 0;
   std::thread thread_;
   CDbManager db_;
-  std::recursive_mutex access_;  // held by the thread while a job runs
 
   std::mutex mutex_;  // guards what follows
   std::condition_variable changed_;

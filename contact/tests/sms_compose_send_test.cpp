@@ -4,6 +4,8 @@
 // while the rows are stored; and the pages' hand-off of selected records.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "contact/sms_compose_page.h"
 #include "contact/sms_queue_text.h"
 #include "contact/tests/sms_queue_fixture.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "controls/tests/page_test_support.h"
 #include "platform/kernel/clock.h"
 
@@ -145,7 +148,7 @@ TEST_F(ComposeSendTest, ARowTheTableRefusesQueuesNoneAndEveryRowStays) {
   EXPECT_TRUE(QueuedTexts().empty());
   EXPECT_EQ(page_.m_list.GetItemCount(), 6);
   EXPECT_TRUE(page_.IsWindowVisible());
-  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Q(*window_).listSending().GetItemCount(), 0);
   ASSERT_EQ(boxes_->Calls().size(), 1u);
   EXPECT_EQ(boxes_->Calls()[0].text, "短信提交失败!没有一条短信进入发送队列。");
   EXPECT_EQ(page_.refreshes, 1);
@@ -182,7 +185,7 @@ TEST_F(ComposeSendTest, HundredsOfRecipientsAreOneTransactionAndGoOnTopOfTheSend
   EXPECT_EQ(page_.m_list.GetItemCount(), 0);
   // Queued from the page's top: the page's bottom row, queued last, is the
   // sending list's top one, with the time the table gave it.
-  const std::vector<std::string> listed = ListRows(window_->m_listSending);
+  const std::vector<std::string> listed = ListRows(Q(*window_).listSending());
   ASSERT_EQ(listed.size(), static_cast<size_t>(kRecipients));
   const std::string greeting = FillSmsGreeting("$K您好", SmsGreeting("王五", "")).GetString();
   EXPECT_NE(listed.front().find("|王五||" + std::string(BulkNumber(0)) + "|" + greeting + "|" + smsqueue_test::kStartText),
@@ -219,15 +222,84 @@ TEST_F(ComposeSendTest, WhileTheRowsAreStoredTheWindowsOwnWorkAndASecondSendWait
   EXPECT_TRUE(window_->IsWindowEnabled());
   EXPECT_EQ(page_.composerRuns, 1);
   // No batch of the rows that were undone went to the worker.
-  EXPECT_TRUE(window_->m_sendsOut.empty());
-  EXPECT_EQ(window_->m_batch.stage, dlg_ShortMsgDengDai::Batch::Stage::None);
+  EXPECT_TRUE(Q(*window_).sendsOut().empty());
+  EXPECT_EQ(Q(*window_).batch().stage, SmsQueueWindowTestView::Stage::None);
   ASSERT_EQ(boxes_->Calls().size(), 1u);
   EXPECT_EQ(boxes_->Calls()[0].text, "短信提交失败!没有一条短信进入发送队列。");
   // The held tick runs afterwards, and finds nothing to send.
   Pump();
-  EXPECT_TRUE(window_->m_sendsOut.empty());
+  EXPECT_TRUE(Q(*window_).sendsOut().empty());
   EXPECT_TRUE(QueuedTexts().empty());
   EXPECT_EQ(page_.m_list.GetItemCount(), 101);
+}
+
+// A compaction of the database while a send's rows are stored (the
+// progress lets messages through), a job given to the queue's writer just
+// before, as a tick's look at the file is: the compaction closes the
+// window's connection and the writer's, and gives the window its
+// connection back, opened again; the store is undone whole and says so,
+// and the send may be made again.
+dlg_ShortMsgDengDai* g_compacted = nullptr;
+std::shared_ptr<std::atomic<bool>> g_writerRan;
+bool g_compactionReturned = false;
+
+void CALLBACK CompactWhileStoring(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  dlg_ShortMsgDengDai& w = *g_compacted;
+  if (!w.IsStoringMessages()) return;
+  auto ran = g_writerRan = std::make_shared<std::atomic<bool>>(false);
+  Q(w).Submit(
+      [ran](CDbManager* db) {
+        long long version = 0;
+        db->OthersVersion(&version);
+        *ran = true;
+      },
+      {});
+  // As CompactProgramDatabase does.
+  CDbManager* own = w.ExchangeDatabase(nullptr);
+  own->Close();
+  own->Reopen();
+  w.ExchangeDatabase(own);
+  g_compactionReturned = true;
+}
+
+TEST_F(ComposeSendTest, ACompactionWhileTheRowsAreStoredGoesThroughAndTheStoreIsUndoneWhole) {
+  page_.ShowWindow(SW_HIDE);
+  CString none;
+  for (int i = 0; i < 200; ++i) {
+    CString number = BulkNumber(i);
+    page_.AddRecipients("王五", "", number, none, "先生电话");
+  }
+  g_compacted = window_.get();
+  g_compactionReturned = false;
+  page_.composed = "你好";
+  {
+    // The store's first statement: the compaction is due at the
+    // progress's first pump.
+    bool set = false;
+    apptest::ScopedStatementGate gate([&](std::string_view statement) {
+      if (!set && statement.find("select top 1") == 0) {
+        set = true;
+        ::SetTimer(nullptr, 0, 10, &CompactWhileStoring);
+        platform::FakeClock::Advance(1000);
+      }
+      return true;
+    });
+    Send();
+  }
+  ASSERT_TRUE(g_compactionReturned) << "the compaction came while the rows were stored";
+  EXPECT_FALSE(window_->IsStoringMessages());
+  EXPECT_TRUE(QueuedTexts().empty()) << "nothing of the store stayed";
+  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_NE(boxes_->Calls()[0].text.find("短信提交失败!没有一条短信进入发送队列。"), std::string::npos)
+      << boxes_->Calls()[0].text;
+  EXPECT_EQ(page_.m_list.GetItemCount(), 200) << "every recipient stays";
+  Pump();
+  EXPECT_TRUE(*g_writerRan);
+  // The connection given back stores the next send.
+  boxes_->Clear();
+  Send();
+  EXPECT_EQ(QueuedTexts().size(), 200u);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ namespace {
 using inetstub::Answer;
 using Desk = ScriptedQueueWindow;
 using Rows = std::vector<std::string>;
-using Stage = dlg_ShortMsgDengDai::Batch::Stage;
+using Stage = SmsQueueWindowTestView::Stage;
 
 // Runs `meanwhile` inside the next message box, before the recorder
 // answers it: the moment between a question and its answer.
@@ -79,11 +79,11 @@ class SmsQueueDesksTest : public SmsQueueListsTest {
   void OpenDesks(int listed) {
     CreateAndSettle();
     other_ = std::make_unique<RecordingQueueWindow>();
-    other_->m_pPresence = OtherDesksPresence();
+    Q(*other_).SetPresence(OtherDesksPresence());
     ASSERT_TRUE(other_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
     auto filled = [&](Desk& d) {
-      return d.m_listSending.GetItemCount() + d.m_listFailed.GetItemCount() == listed &&
-             d.m_sendingFill.done && d.m_failedFill.done;
+      return Q(d).listSending().GetItemCount() + Q(d).listFailed().GetItemCount() == listed &&
+             Q(d).sendingFill().done && Q(d).failedFill().done;
     };
     ASSERT_TRUE(PumpUntil([&] {
       return filled(*window_) && filled(*other_) &&
@@ -99,7 +99,7 @@ class SmsQueueDesksTest : public SmsQueueListsTest {
   void ReadsDone() {
     EXPECT_TRUE(PumpUntil([&] {
       for (Desk* d : std::initializer_list<Desk*>{window_.get(), other_.get()})
-        if (d && (d->m_sending.Reading() || d->m_failed.Reading())) return false;
+        if (d && (Q(*d).sending().Reading() || Q(*d).failed().Reading())) return false;
       return true;
     }));
   }
@@ -120,7 +120,7 @@ class SmsQueueDesksTest : public SmsQueueListsTest {
   bool Settled() {
     return PumpUntil([&] {
       for (Desk* d : std::initializer_list<Desk*>{window_.get(), other_.get()})
-        if (d && (d->m_batch.stage != Stage::None || !d->m_sendsOut.empty() || !d->m_resultParts.empty()))
+        if (d && (Q(*d).batch().stage != Stage::None || !Q(*d).sendsOut().empty() || !Q(*d).resultParts().empty()))
           return false;
       return true;
     });
@@ -135,13 +135,13 @@ class SmsQueueDesksTest : public SmsQueueListsTest {
     }
     return Value("select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2", "n") == "0";
   }
-  // The desk's own batch steps posted and not yet taken, kept out of the
-  // queue while the other desk acts (its menus and boxes run the messages
-  // of every window), and put back after.
+  // The desk's next step, posted and not yet taken, kept out of the queue
+  // while the other desk acts (its menus and boxes run the messages of
+  // every window), and put back after.
   std::vector<MSG> KeepSteps(Desk& desk) {
     std::vector<MSG> kept;
     MSG m;
-    while (::PeekMessageA(&m, desk.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE)) kept.push_back(m);
+    while (::PeekMessageA(&m, desk.m_hWnd, kMsgSmsGoOn, kMsgSmsGoOn, PM_REMOVE)) kept.push_back(m);
     return kept;
   }
   static void PutBack(const std::vector<MSG>& kept) {
@@ -199,14 +199,14 @@ class SmsQueueDesksTest : public SmsQueueListsTest {
       stored[g_pDb->GetFieldInt("ID")] = g_pDb->GetFieldInt("已失败");
     std::map<long, int> sending, failed, listedSending, listedFailed;
     for (const auto& [id, state] : stored) (state == 0 || state == 2 ? sending : failed)[id] = state;
-    for (int i = 0; i < desk.m_sending.Count(); ++i) listedSending[desk.m_sending.At(i).id] = desk.m_sending.At(i).state;
-    for (int i = 0; i < desk.m_failed.Count(); ++i) listedFailed[desk.m_failed.At(i).id] = desk.m_failed.At(i).state;
+    for (int i = 0; i < Q(desk).sending().Count(); ++i) listedSending[Q(desk).sending().At(i).id] = Q(desk).sending().At(i).state;
+    for (int i = 0; i < Q(desk).failed().Count(); ++i) listedFailed[Q(desk).failed().At(i).id] = Q(desk).failed().At(i).state;
     EXPECT_EQ(listedSending, sending) << "正在发送";
     EXPECT_EQ(listedFailed, failed) << "失败队列";
     int waiting = -1, failures = -1;
     EXPECT_TRUE(desk.GetQueueCounts(&waiting, &failures));
-    EXPECT_EQ(waiting, desk.m_listSending.GetItemCount());
-    EXPECT_EQ(failures, desk.m_listFailed.GetItemCount());
+    EXPECT_EQ(waiting, Q(desk).listSending().GetItemCount());
+    EXPECT_EQ(failures, Q(desk).listFailed().GetItemCount());
   }
 
   std::unique_ptr<RecordingQueueWindow> other_;
@@ -245,15 +245,15 @@ TEST_F(SmsQueueDesksTest, AResendOrDeleteTakesOnlyMessagesStillFailedHoweverTheD
     B().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
     auto at = [&](int point) {
       if (point != c.point) return;
-      ChooseAllAndPick(B(), B().m_listFailed, c.second);
-      ASSERT_TRUE(PumpUntil([&] { return B().m_resend == nullptr; }));
+      ChooseAllAndPick(B(), Q(B()).listFailed(), c.second);
+      ASSERT_TRUE(PumpUntil([&] { return Q(B()).resend() == nullptr; }));
       // Told or not, B's lists show what the table holds.
       ExpectListsAsTable(B());
     };
 
     at(kBeforeAsResend);
-    ChooseAllAndPick(A(), A().m_listFailed, u'r');
-    ASSERT_TRUE(PumpUntil([&] { return A().m_resend == nullptr; }));
+    ChooseAllAndPick(A(), Q(A()).listFailed(), u'r');
+    ASSERT_TRUE(PumpUntil([&] { return Q(A()).resend() == nullptr; }));
     ReadsDone();
     at(kAfterAsResend);
     const bool sends = Value("select count(*) as n from 短信发送队列 where 已失败=0", "n") != "0";
@@ -323,7 +323,7 @@ TEST_F(SmsQueueDesksTest, ACommandActsOnTheRowsChosenAsItsMenuOpenedAndTellsWhat
       const size_t requestsBefore = gateway_.Http().RequestCount();
       const int tab = failedList ? dlg_ShortMsgDengDai::kTabFailed : dlg_ShortMsgDengDai::kTabSending;
       B().ShowTab(tab);
-      CListCtrl& list = failedList ? B().m_listFailed : B().m_listSending;
+      CListCtrl& list = failedList ? Q(B()).listFailed() : Q(B()).listSending();
       // The other desk's work on the chosen messages (the newest first, as
       // listed), then this desk's lists follow the file.
       auto otherDeskActs = [&] {
@@ -331,13 +331,12 @@ TEST_F(SmsQueueDesksTest, ACommandActsOnTheRowsChosenAsItsMenuOpenedAndTellsWhat
         for (int row = 0; row < c.taken; ++row) ids.push_back(std::atol(list.GetItemText(row, 0)));
         std::vector<long> changed;
         std::vector<SmsQueueRow> resent;
-        SmsQueueTable table(A().m_pDb);
+        SmsQueueTable table(Q(A()).db());
         switch (c.other) {
           case kSends:
             HoldNextAnswer();
             A().SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-            RunStored();
-            EXPECT_EQ(RowsInState(2), 3u);
+            EXPECT_TRUE(PumpUntil([&] { return RowsInState(2) == 3u; }));
             break;
           case kCancels: EXPECT_TRUE(table.Cancel(ids, &changed)); break;
           case kResends: EXPECT_TRUE(table.Resend(ids, &resent)); break;
@@ -354,7 +353,7 @@ TEST_F(SmsQueueDesksTest, ACommandActsOnTheRowsChosenAsItsMenuOpenedAndTellsWhat
         Pick(c.command)();
       });
       asked.reset();
-      ASSERT_TRUE(PumpUntil([&] { return B().m_resend == nullptr; }));
+      ASSERT_TRUE(PumpUntil([&] { return Q(B()).resend() == nullptr; }));
       ReadsDone();
       EXPECT_EQ(ToldTakenFirst(), std::vector<std::string>{Taken(c.told, c.taken)});
       EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=0", "n"), std::to_string(c.waitingAfter));
@@ -395,7 +394,7 @@ TEST_F(SmsQueueDesksTest, ACancelTakesOnlyMessagesStillWaitingAtEveryStepOfTheOt
     auto at = [&](int step) {
       if (step != point) return;
       const std::vector<MSG> aSteps = KeepSteps(A());
-      ChooseAllAndPick(B(), B().m_listSending, u'q');
+      ChooseAllAndPick(B(), Q(B()).listSending(), u'q');
       EXPECT_EQ(RowsInState(2), static_cast<size_t>(point == kAnswered ? 0 : markedAfter[point]))
           << "the messages on their way stay";
       ExpectListsAsTable(B());
@@ -406,11 +405,11 @@ TEST_F(SmsQueueDesksTest, ACancelTakesOnlyMessagesStillWaitingAtEveryStepOfTheOt
     A().SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
     at(1);
     for (int step = 2; step <= 5; ++step) {
-      if (A().m_batch.stage == Stage::Marked) HoldNextAnswer();
-      if (A().m_batch.stage != Stage::None) {
-        ASSERT_TRUE(DispatchBatchPage());
+      if (Q(A()).batch().stage == Stage::Marked) HoldNextAnswer();
+      if (Q(A()).batch().stage != Stage::None) {
+        ASSERT_TRUE(NextStep());
       }
-      if (step == 5 && !A().m_sendsOut.empty()) {
+      if (step == 5 && !Q(A()).sendsOut().empty()) {
         ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
       }
       at(step);
@@ -468,13 +467,13 @@ TEST_F(SmsQueueDesksTest, EachDesksListsFollowTheOtherDeskAtItsNextTickOrWhenSho
       {"B deletes one of them", false,
        [&] {
          B().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
-         Select(B().m_listFailed, {0});
-         RightClickIn(B(), B().m_listFailed, 0, Pick(u'd'));
+         Select(Q(B()).listFailed(), {0});
+         RightClickIn(B(), Q(B()).listFailed(), 0, Pick(u'd'));
          ReadsDone();
        },
        true},
       {"B resends the others", false,
-       [&] { ChooseAllAndPick(B(), B().m_listFailed, u'r'); },
+       [&] { ChooseAllAndPick(B(), Q(B()).listFailed(), u'r'); },
        false},
       {"A sends them", true,
        [&] {
@@ -537,16 +536,16 @@ TEST_F(SmsQueueDesksTest, AWindowMadeWhileTheFileIsHeldForWritingListsItsRowsAtO
       window_ = std::make_unique<RecordingQueueWindow>();
       ASSERT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
       EXPECT_TRUE(PumpUntil([&] {
-        return ListsHoldTheirFirstPage(A()) && A().m_listSending.GetItemCount() == static_cast<int>(c.sending.size());
+        return ListsHoldTheirFirstPage(A()) && Q(A()).listSending().GetItemCount() == static_cast<int>(c.sending.size());
       })) << "the lists waited for the lock";
       auto numberAndState = [&](int row) {
-        return std::string(A().m_listSending.GetItemText(row, sms_queue::kQueueColNumber)).substr(3) + " " +
-               std::string(A().m_listSending.GetItemText(row, kColSmsQueueCount));
+        return std::string(Q(A()).listSending().GetItemText(row, sms_queue::kQueueColNumber)).substr(3) + " " +
+               std::string(Q(A()).listSending().GetItemText(row, kColSmsQueueCount));
       };
       Rows shown;
-      for (int row = 0; row < A().m_listSending.GetItemCount(); ++row) shown.push_back(numberAndState(row));
+      for (int row = 0; row < Q(A()).listSending().GetItemCount(); ++row) shown.push_back(numberAndState(row));
       EXPECT_EQ(shown, c.sending);
-      EXPECT_EQ(A().m_listFailed.GetItemCount(), 1);
+      EXPECT_EQ(Q(A()).listFailed().GetItemCount(), 1);
     }
     ASSERT_EQ(sqlite3_exec(holder->Handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     holder.reset();
@@ -568,7 +567,7 @@ TEST_F(SmsQueueDesksTest, ADeskThatStartsWhileTheOtherSendsLeavesTheOthersMessag
   AddRows(1, 20000000, 5, "生日快乐");  // refused earlier: the balance was spent
   gateway_.SetAccount("qzj", "qzj", 100000);
   CreateAndSettle();
-  ASSERT_TRUE(PumpUntil([&] { return A().m_sendingFill.done && A().m_failedFill.done; }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(A()).sendingFill().done && Q(A()).failedFill().done; }));
   const size_t requestsBefore = gateway_.Http().RequestCount();
   HoldNextAnswer();
   TickOf(A());
@@ -586,20 +585,20 @@ TEST_F(SmsQueueDesksTest, ADeskThatStartsWhileTheOtherSendsLeavesTheOthersMessag
     EXPECT_EQ(changed, 0);
   }
   other_ = std::make_unique<RecordingQueueWindow>();
-  other_->m_pPresence = presence;
+  Q(*other_).SetPresence(presence);
   ASSERT_TRUE(other_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
   ASSERT_TRUE(PumpUntil([&] {
-    return B().m_sendingFill.done && B().m_failedFill.done && B().m_missions.ReadIndex() == B().m_missions.WriteIndex();
+    return Q(B()).sendingFill().done && Q(B()).failedFill().done && B().m_missions.ReadIndex() == B().m_missions.WriteIndex();
   }));
   EXPECT_EQ(RowsInState(2), 3u) << "A's messages out at the gateway";
   TickOf(B());
   EXPECT_EQ(RowsInState(2), 3u) << "A's messages out at the gateway";
   ExpectListsAsTable(B());
-  EXPECT_EQ(B().m_listFailed.GetItemCount(), 1);
+  EXPECT_EQ(Q(B()).listFailed().GetItemCount(), 1);
 
   B().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
-  ChooseAllAndPick(B(), B().m_listFailed, u'r');
-  ASSERT_TRUE(PumpUntil([&] { return B().m_resend == nullptr; }));
+  ChooseAllAndPick(B(), Q(B()).listFailed(), u'r');
+  ASSERT_TRUE(PumpUntil([&] { return Q(B()).resend() == nullptr; }));
   gateway_.Http().Release();
   ASSERT_TRUE(Settled());
   ASSERT_TRUE(SendEverything());
@@ -626,7 +625,7 @@ TEST_F(SmsQueueDesksTest, AKilledDesksMessagesAreUnconfirmedAtTheOtherDesksNextT
   EXPECT_TRUE(UnconfirmLeftoverSends(g_pDb, g_pPresence));
   CreateAndSettle();
   Desk& desk = *window_;
-  ASSERT_TRUE(PumpUntil([&] { return desk.m_sendingFill.done && desk.m_failedFill.done; }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(desk).sendingFill().done && Q(desk).failedFill().done; }));
   EXPECT_EQ(RowsInState(2), 3u);
   const size_t requestsBefore = gateway_.Http().RequestCount();
   HoldNextAnswer();
@@ -640,7 +639,7 @@ TEST_F(SmsQueueDesksTest, AKilledDesksMessagesAreUnconfirmedAtTheOtherDesksNextT
   EXPECT_EQ(RowsInState(3), 3u) << "the killed desk's messages";
   EXPECT_EQ(RowsInState(2), 2u) << "this desk's own batch, out at the gateway";
   ExpectListsAsTable(desk);
-  ASSERT_EQ(desk.m_listFailed.GetItemCount(), 3);
+  ASSERT_EQ(Q(desk).listFailed().GetItemCount(), 3);
   for (int row = 0; row < 3; ++row) EXPECT_EQ(FailedState(row), "未确认");
 
   gateway_.Http().Release();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/tests/db_test_support.h"
 #include "app/user_rights.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "controls/tests/menu_answer.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
@@ -40,8 +42,28 @@ namespace smsqueue_test {
 inline constexpr SYSTEMTIME kStart{2024, 5, 1, 6, 9, 30, 0, 0};
 inline constexpr const char* kStartText = "2024-05-06 09:30:00";
 
-// The window with its menus answered as a user would.
-using ScriptedQueueWindow = menutest::MenuAnswering<dlg_ShortMsgDengDai>;
+// The window with its menus answered as a user would; the windows alive,
+// whose writers the tests wait for.
+class ScriptedQueueWindow : public menutest::MenuAnswering<dlg_ShortMsgDengDai> {
+ public:
+  ScriptedQueueWindow() { Alive().insert(this); }
+  ~ScriptedQueueWindow() override { Alive().erase(this); }
+  static std::set<ScriptedQueueWindow*>& Alive() {
+    static std::set<ScriptedQueueWindow*> alive;
+    return alive;
+  }
+  // Every job given to the writers of the windows alive has ended, and
+  // its follow-up has run.
+  static bool WritersIdle() {
+    for (ScriptedQueueWindow* window : Alive())
+      if (!Q(*window).WriterIdle()) return false;
+    return true;
+  }
+  // Waits until every job given to them has ended its work.
+  static void WaitForWriters() {
+    for (ScriptedQueueWindow* window : Alive()) Q(*window).WaitForWriter();
+  }
+};
 
 class SmsQueueTest : public ::testing::Test {
  protected:
@@ -104,20 +126,14 @@ class SmsQueueTest : public ::testing::Test {
   // Whether each list of the window whose fill began holds its first page,
   // or was refused it (the note under the lists says so): a window just
   // made is settled then, whatever its writer's first job waited for.
-  static bool ListsHoldTheirFirstPage(const dlg_ShortMsgDengDai& w) {
-    auto held = [](const dlg_ShortMsgDengDai::ListFill& fill) {
-      return !fill.started || fill.done || fill.failed || fill.stage > 0 ||
-             fill.below != dlg_ShortMsgDengDai::kFillFromTop;
-    };
-    return held(w.m_sendingFill) && held(w.m_failedFill);
-  }
+  static bool ListsHoldTheirFirstPage(dlg_ShortMsgDengDai& w) { return Q(w).ListsHoldTheirFirstPage(); }
   // Runs the messages until the window's lists hold their first page, the
   // fake clock moving on by the step timer's least interval whenever no
   // message waits (a page held behind the user's input comes on it). The
   // bound only ends a test that would hang: a loaded machine may take many
   // seconds over the writer's first job (its connection's key derived, its
   // commit written), which Pump's own wait gives up on.
-  static void UntilListsHoldTheirFirstPage(const dlg_ShortMsgDengDai& w) {
+  static void UntilListsHoldTheirFirstPage(dlg_ShortMsgDengDai& w) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     for (Pump(); !ListsHoldTheirFirstPage(w); Pump()) {
       ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the lists never held their first page";
@@ -138,7 +154,8 @@ class SmsQueueTest : public ::testing::Test {
         ::TranslateMessage(&m);
         ::DispatchMessageA(&m);
       }
-      if (!WaitsForWriters() || SmsQueueWriter::Undone() == 0 || !SmsQueueWriter::WaitForAllWork(20000)) return;
+      if (!WaitsForWriters() || ScriptedQueueWindow::WritersIdle()) return;
+      ScriptedQueueWindow::WaitForWriters();
       if (!::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) return;
     }
   }
@@ -155,11 +172,13 @@ class SmsQueueTest : public ::testing::Test {
   };
 
   // Waits for what the windows gave their writers and runs the messages
-  // that tell it ended, and nothing else: a test that takes the window's
-  // steps one message at a time sees each step's writes stored.
+  // that tell it ended (the jobs' follow-ups), and nothing else: a test that
+  // takes the window's steps one message at a time sees each step's
+  // writes stored.
   static void RunStored() {
     for (int round = 0; round < 200; ++round) {
-      if (SmsQueueWriter::Undone() == 0 || !SmsQueueWriter::WaitForAllWork(20000)) return;
+      if (ScriptedQueueWindow::WritersIdle()) return;
+      ScriptedQueueWindow::WaitForWriters();
       MSG m;
       bool ran = false;
       while (::PeekMessageA(&m, nullptr, kMsgSmsStored, kMsgSmsStored, PM_REMOVE)) {

@@ -56,16 +56,17 @@ class SmsQueueListsTest : public SmsSendCycleTest {
     AddRows(kRows, firstNumber, 0, text);
     gateway_.SetAccount("qzj", "qzj", 100000);
     CreateAndSettle();
-    EXPECT_TRUE(PumpUntil([&] { return window_->m_listSending.GetItemCount() == kRows; }));
+    EXPECT_TRUE(PumpUntil([&] { return Q(*window_).listSending().GetItemCount() == kRows; }));
     return kRows;
   }
-  // Handles the batch's next page message; false when none is posted.
-  bool DispatchBatchPage() {
+  // The window's next step (a batch's next page, part or mission step):
+  // its message handled; false when none is posted.
+  bool NextStep() {
     // What the window gave its writer before is stored first, as a writer
     // that keeps up would have it.
     RunStored();
     MSG next;
-    if (!::PeekMessageA(&next, window_->m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE)) return false;
+    if (!::PeekMessageA(&next, window_->m_hWnd, kMsgSmsGoOn, kMsgSmsGoOn, PM_REMOVE)) return false;
     ::DispatchMessageA(&next);
     RunStored();
     return true;
@@ -107,7 +108,7 @@ class SmsQueueListsTest : public SmsSendCycleTest {
   bool SendEverything(int ticks = 10) {
     for (int tick = 0; tick < ticks; ++tick) {
       Tick();
-      if (!PumpUntil([&] { return window_->m_batch.stage == dlg_ShortMsgDengDai::Batch::Stage::None && window_->m_sendsOut.empty(); })) return false;
+      if (!PumpUntil([&] { return Q(*window_).batch().stage == SmsQueueWindowTestView::Stage::None && Q(*window_).sendsOut().empty(); })) return false;
       if (Value("select count(*) as n from 短信发送队列 where 已失败=0 or 已失败=2", "n") == "0") return true;
     }
     return false;

@@ -25,7 +25,7 @@ namespace {
 
 using inetstub::Answer;
 using Rows = std::vector<std::string>;
-using Stage = dlg_ShortMsgDengDai::Batch::Stage;
+using Stage = SmsQueueWindowTestView::Stage;
 
 // A record's save stores its messages to the referrer couple on the main
 // connection, in its own transaction, and hands their IDs to the window
@@ -55,7 +55,8 @@ TEST_F(SmsQueueListsTest, MessagesHandedOverAroundTheFirstFillAreListedAndSentOn
       if (first == kBetweenTheHandOvers) window_->ShowWindow(SW_SHOW);
     }
     window_->ShowWindow(SW_SHOW);
-    std::vector<std::string> listed = Ids(window_->m_listSending);
+    Pump();
+    std::vector<std::string> listed = Ids(Q(*window_).listSending());
     EXPECT_EQ(listed, (std::vector<std::string>{std::to_string(ids[1]), std::to_string(ids[0]), "1"}));
     window_->ShowWindow(SW_HIDE);
 
@@ -117,14 +118,16 @@ TEST_F(SmsQueueListsTest, AListTheDatabaseKeptBackIsSaidUnderItAndReadAgainAtThe
   Hold();
   Tick();  // the first tick meets the lock
   window_->ShowWindow(SW_SHOW);
+  Pump();
   CWnd* note = window_->GetDlgItem(IDC_SMSQUEUE_NOTE);
   ASSERT_NE(note, nullptr);
   CString text;
   note->GetWindowText(text);
   EXPECT_EQ(std::string(text), "数据库正忙，正在发送未能全部读取，稍后自动重试");
   EXPECT_TRUE(note->IsWindowVisible());
-  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Q(*window_).listSending().GetItemCount(), 0);
   window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  Pump();
   note->GetWindowText(text);
   EXPECT_EQ(std::string(text), "数据库正忙，失败队列未能全部读取，稍后自动重试");
   window_->ShowTab(dlg_ShortMsgDengDai::kTabSending);
@@ -132,7 +135,7 @@ TEST_F(SmsQueueListsTest, AListTheDatabaseKeptBackIsSaidUnderItAndReadAgainAtThe
 
   Tick();  // the lists are read, C goes
   EXPECT_FALSE(note->IsWindowVisible());
-  std::vector<std::string> waiting = IdsAndStates(window_->m_listSending);
+  std::vector<std::string> waiting = IdsAndStates(Q(*window_).listSending());
   waiting.erase(std::remove(waiting.begin(), waiting.end(), "3 发送中"), waiting.end());
   EXPECT_EQ(waiting, (std::vector<std::string>{"2 ", "1 "}));
   ASSERT_TRUE(SendEverything());
@@ -155,7 +158,7 @@ TEST_F(SmsQueueListsTest, AWindowMadeWhileTheDatabaseIsBusyOpensItsConnectionAtT
   Hold();
   CreateFilledWhenNeeded();
   EXPECT_TRUE(boxes_->Calls().empty());
-  EXPECT_EQ(window_->m_pDb, nullptr);
+  EXPECT_EQ(Q(*window_).db(), nullptr);
   window_->ShowWindow(SW_SHOW);
   CWnd* note = window_->GetDlgItem(IDC_SMSQUEUE_NOTE);
   ASSERT_NE(note, nullptr);
@@ -169,16 +172,16 @@ TEST_F(SmsQueueListsTest, AWindowMadeWhileTheDatabaseIsBusyOpensItsConnectionAtT
   // connection or to count again.
   int waits = 0;
   platform::data::SetBusyWaitListener([&](int) { ++waits; });
-  window_->KeepUpWithDatabase();
+  Q(*window_).KeepUpWithDatabase();
   platform::data::SetBusyWaitListener(nullptr);
   EXPECT_EQ(waits, 0);
   Tick();  // still held: still without its connection
-  EXPECT_EQ(window_->m_pDb, nullptr);
+  EXPECT_EQ(Q(*window_).db(), nullptr);
   EXPECT_TRUE(gateway_.SentMessages().empty());
   LetGo();
 
   Tick();
-  ASSERT_NE(window_->m_pDb, nullptr);
+  ASSERT_NE(Q(*window_).db(), nullptr);
   EXPECT_FALSE(note->IsWindowVisible());
   EXPECT_TRUE(window_->GetQueueCounts(&sending, &failed));
   EXPECT_EQ(failed, 1);
@@ -203,7 +206,7 @@ TEST_F(SmsQueueListsTest, AnActionTheDatabaseRefusedLeavesTheRowsAndSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refused);
     w.ShowTab(c.failedList ? dlg_ShortMsgDengDai::kTabFailed : dlg_ShortMsgDengDai::kTabSending);
-    CListCtrl& list = c.failedList ? w.m_listFailed : w.m_listSending;
+    CListCtrl& list = c.failedList ? Q(w).listFailed() : Q(w).listSending();
     Select(list, {0});
     boxes_->Clear();
     Hold();
@@ -211,8 +214,8 @@ TEST_F(SmsQueueListsTest, AnActionTheDatabaseRefusedLeavesTheRowsAndSaysWhy) {
     LetGo();
     ASSERT_EQ(boxes_->Calls().size(), 2u);  // the question, then why nothing changed
     EXPECT_EQ(boxes_->Calls()[1].text, std::string("数据库正忙，") + c.refused + "\n另一程序正在使用数据库，请稍后再试。");
-    EXPECT_EQ(Ids(w.m_listSending), std::vector<std::string>{"1"});
-    EXPECT_EQ(Ids(w.m_listFailed), std::vector<std::string>{"2"});
+    EXPECT_EQ(Ids(Q(w).listSending()), std::vector<std::string>{"1"});
+    EXPECT_EQ(Ids(Q(w).listFailed()), std::vector<std::string>{"2"});
     EXPECT_EQ(TableRows(), (Rows{"1 13900000001 0 2024-05-01 10:00:00", "2 13900000002 1 2024-05-01 10:00:00"}));
   }
 }
@@ -226,7 +229,7 @@ TEST_F(SmsQueueListsTest, ASelectionStaysOnItsMessageWhenRowsComeAndGoAboveIt) {
   AddRowWithId(3, "13900000003", "C");
   CreateAndSettle();
   ScriptedQueueWindow& w = *window_;
-  CListCtrl& list = w.m_listSending;
+  CListCtrl& list = Q(w).listSending();
   auto chosen = [&] {
     std::vector<std::string> ids;
     for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
@@ -238,7 +241,7 @@ TEST_F(SmsQueueListsTest, ASelectionStaysOnItsMessageWhenRowsComeAndGoAboveIt) {
   ASSERT_TRUE(w.EnqueueMessage("王", "", "13900000004", "D"));
   EXPECT_EQ(chosen(), (std::vector<std::string>{"2", "mark 2"})) << "a message came on top";
   Tick();  // D leaves from the top
-  ASSERT_TRUE(PumpUntil([&] { return w.m_sendsOut.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(w).sendsOut().empty(); }));
   ASSERT_EQ(Ids(list), (std::vector<std::string>{"3", "2", "1"}));
   EXPECT_EQ(chosen(), (std::vector<std::string>{"2", "mark 2"})) << "a message left above it";
   RightClick(list, 1, Pick(u'q'));
@@ -259,13 +262,13 @@ TEST_F(SmsQueueListsTest, AMessageResentAfterARefusalIsListedEachTimeItMoves) {
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     ASSERT_TRUE(SendEverything());
-    EXPECT_EQ(Ids(w.m_listSending), none);
-    EXPECT_EQ(Ids(w.m_listFailed), one);
+    EXPECT_EQ(Ids(Q(w).listSending()), none);
+    EXPECT_EQ(Ids(Q(w).listFailed()), one);
     w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
-    Select(w.m_listFailed, {0});
-    RightClick(w.m_listFailed, 0, Pick(u'r'));
-    EXPECT_EQ(Ids(w.m_listSending), one);
-    EXPECT_EQ(Ids(w.m_listFailed), none);
+    Select(Q(w).listFailed(), {0});
+    RightClick(Q(w).listFailed(), 0, Pick(u'r'));
+    EXPECT_EQ(Ids(Q(w).listSending()), one);
+    EXPECT_EQ(Ids(Q(w).listFailed()), none);
     EXPECT_EQ(TableRows().size(), 1u);
     w.ShowTab(dlg_ShortMsgDengDai::kTabSending);
   }
@@ -284,8 +287,8 @@ TEST_F(SmsQueueListsTest, AFailedMessageSaysWhyAfterARestart) {
   CreateAndSettle();
   auto states = [&] {
     std::map<std::string, std::string> byId;
-    for (int row = 0; row < window_->m_listFailed.GetItemCount(); ++row)
-      byId[std::string(window_->m_listFailed.GetItemText(row, 0))] = FailedState(row);
+    for (int row = 0; row < Q(*window_).listFailed().GetItemCount(); ++row)
+      byId[std::string(Q(*window_).listFailed().GetItemText(row, 0))] = FailedState(row);
     return byId;
   };
   // C goes first (the newest), then B; A has no number.
@@ -313,29 +316,29 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsReadBetweenTheUsersMessagesAndLeave
   gateway_.SetAccount("qzj", "qzj", 100000);
   CreateAndSettle();
   ScriptedQueueWindow& w = *window_;
-  ASSERT_TRUE(PumpUntil([&] { return w.m_listSending.GetItemCount() == kRows; }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(w).listSending().GetItemCount() == kRows; }));
 
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-  EXPECT_EQ(w.m_batch.stage, Stage::Reading);
-  EXPECT_EQ(w.m_batch.rows.size(), static_cast<size_t>(sms_queue::kBatchPageRows));
+  EXPECT_EQ(Q(w).batch().stage, Stage::Reading);
+  EXPECT_EQ(Q(w).batch().rows.size(), static_cast<size_t>(sms_queue::kBatchPageRows));
   EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows)) << "nothing handed over before the last page";
   // The next page waits behind the user's cancel of the newest message,
   // which the first page read.
   MSG next;
-  ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE));
-  const std::string cancelled = std::string(w.m_listSending.GetItemText(0, sms_queue::kQueueColNumber));
-  Select(w.m_listSending, {0});
-  RightClick(w.m_listSending, 0, Pick(u'q'));
-  ASSERT_EQ(w.m_listSending.GetItemCount(), kRows - 1);
-  w.PostMessage(kMsgSmsBatchPage, 0, 0);
+  ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsGoOn, kMsgSmsGoOn, PM_REMOVE));
+  const std::string cancelled = std::string(Q(w).listSending().GetItemText(0, sms_queue::kQueueColNumber));
+  Select(Q(w).listSending(), {0});
+  RightClick(Q(w).listSending(), 0, Pick(u'q'));
+  ASSERT_EQ(Q(w).listSending().GetItemCount(), kRows - 1);
+  w.PostMessage(kMsgSmsGoOn, 0, 0);
 
-  ASSERT_TRUE(PumpUntil([&] { return w.m_batch.stage == Stage::None && w.m_sendsOut.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(w).batch().stage == Stage::None && Q(w).sendsOut().empty(); }));
   auto sent = gateway_.SentMessages();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].mobiles.size(), static_cast<size_t>(kRows - 1));
   EXPECT_EQ(std::count(sent[0].mobiles.begin(), sent[0].mobiles.end(), cancelled), 0);
   EXPECT_EQ(Counts(), std::make_pair(0, 0));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 0);
 }
 
 // The last page in, the batch is put in order and sent on the next message:
@@ -346,28 +349,28 @@ TEST_F(SmsQueueListsTest, ABatchReadWholeGoesOnTheNextMessageWithoutOneCancelled
   ScriptedQueueWindow& w = *window_;
 
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-  ASSERT_TRUE(DispatchBatchPage());
-  ASSERT_EQ(w.m_batch.stage, Stage::HandingOver);
-  EXPECT_EQ(w.m_batch.rows.size(), static_cast<size_t>(kRows));
+  ASSERT_TRUE(NextStep());
+  ASSERT_EQ(Q(w).batch().stage, Stage::HandingOver);
+  EXPECT_EQ(Q(w).batch().rows.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows)) << "nothing handed over before the send";
   MSG next;
-  ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsBatchPage, kMsgSmsBatchPage, PM_REMOVE));
-  const std::string cancelled = std::string(w.m_listSending.GetItemText(5, sms_queue::kQueueColNumber));
+  ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsGoOn, kMsgSmsGoOn, PM_REMOVE));
+  const std::string cancelled = std::string(Q(w).listSending().GetItemText(5, sms_queue::kQueueColNumber));
   std::vector<std::string> listed;
   for (int i = 0; i < kRows; ++i)
-    if (i != 5) listed.push_back(std::string(w.m_listSending.GetItemText(i, sms_queue::kQueueColNumber)));
-  Select(w.m_listSending, {5});
-  RightClick(w.m_listSending, 5, Pick(u'q'));
-  ASSERT_EQ(w.m_listSending.GetItemCount(), kRows - 1);
-  w.PostMessage(kMsgSmsBatchPage, 0, 0);
+    if (i != 5) listed.push_back(std::string(Q(w).listSending().GetItemText(i, sms_queue::kQueueColNumber)));
+  Select(Q(w).listSending(), {5});
+  RightClick(Q(w).listSending(), 5, Pick(u'q'));
+  ASSERT_EQ(Q(w).listSending().GetItemCount(), kRows - 1);
+  w.PostMessage(kMsgSmsGoOn, 0, 0);
 
-  ASSERT_TRUE(PumpUntil([&] { return w.m_batch.stage == Stage::None && w.m_sendsOut.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(w).batch().stage == Stage::None && Q(w).sendsOut().empty(); }));
   auto sent = gateway_.SentMessages();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].mobiles, listed) << "in the list's order";
   EXPECT_EQ(std::count(sent[0].mobiles.begin(), sent[0].mobiles.end(), cancelled), 0);
   EXPECT_EQ(Counts(), std::make_pair(0, 0));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 0);
 }
 
 // A batch of several pages is handed over a part per message (a part's
@@ -382,22 +385,22 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverAPartPerMessageAndGoesToT
   ScriptedQueueWindow& w = *window_;
 
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-  ASSERT_TRUE(DispatchBatchPage());
-  ASSERT_TRUE(DispatchBatchPage());  // the last page
-  ASSERT_EQ(w.m_batch.stage, Stage::HandingOver);
+  ASSERT_TRUE(NextStep());
+  ASSERT_TRUE(NextStep());  // the last page
+  ASSERT_EQ(Q(w).batch().stage, Stage::HandingOver);
   EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
-  ASSERT_TRUE(DispatchBatchPage());  // the first part
-  ASSERT_EQ(w.m_batch.parts.size(), 3u);
-  const size_t marked = w.m_batch.parts[0].size();
+  ASSERT_TRUE(NextStep());  // the first part
+  ASSERT_EQ(Q(w).batch().parts.size(), 3u);
+  const size_t marked = Q(w).batch().parts[0].size();
   EXPECT_EQ(RowsInState(2), marked);
   EXPECT_EQ(RowsInState(0), kRows - marked);
-  const std::vector<std::string> shown = IdsAndStates(w.m_listSending);
+  const std::vector<std::string> shown = IdsAndStates(Q(w).listSending());
   EXPECT_EQ(shown.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(static_cast<size_t>(std::count_if(shown.begin(), shown.end(),
                                               [](const std::string& row) { return row.find("发送中") != std::string::npos; })),
             marked);
-  EXPECT_EQ(w.m_batch.stage, Stage::HandingOver);
-  EXPECT_TRUE(w.m_sendsOut.empty()) << "the mission is made after the last part";
+  EXPECT_EQ(Q(w).batch().stage, Stage::HandingOver);
+  EXPECT_TRUE(Q(w).sendsOut().empty()) << "the mission is made after the last part";
 
   // The window goes before the second part.
   window_.reset();
@@ -429,23 +432,23 @@ TEST_F(SmsQueueListsTest, ALargeBatchsMissionIsMadeAStepOfRowsAtATime) {
     const size_t requestsBefore = gateway_.Http().RequestCount();
     w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
     // The pages, then the parts, each a message.
-    while (w.m_batch.stage != Stage::Marked) ASSERT_TRUE(DispatchBatchPage());
+    while (Q(w).batch().stage != Stage::Marked) ASSERT_TRUE(NextStep());
     EXPECT_EQ(RowsInState(2), static_cast<size_t>(kRows));
     for (size_t step = 1; step < kSteps; ++step) {
-      ASSERT_TRUE(DispatchBatchPage());
-      EXPECT_EQ(w.m_batch.stage, Stage::Marked);
-      EXPECT_EQ(w.m_batch.made, step * sms_queue::kMissionRowsPerStep);
-      EXPECT_TRUE(w.m_sendsOut.empty()) << "the mission was made whole in one step";
+      ASSERT_TRUE(NextStep());
+      EXPECT_EQ(Q(w).batch().stage, Stage::Marked);
+      EXPECT_EQ(Q(w).batch().made, step * sms_queue::kMissionRowsPerStep);
+      EXPECT_TRUE(Q(w).sendsOut().empty()) << "the mission was made whole in one step";
     }
     if (endMidway) {
       window_.reset();
       EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
       CreateAndSettle();
     } else {
-      ASSERT_TRUE(DispatchBatchPage());
-      EXPECT_EQ(w.m_batch.stage, Stage::None);
-      ASSERT_EQ(w.m_sendsOut.size(), 1u);
-      EXPECT_EQ(w.m_sendsOut.front().ids.size(), static_cast<size_t>(kRows));
+      ASSERT_TRUE(NextStep());
+      EXPECT_EQ(Q(w).batch().stage, Stage::None);
+      ASSERT_EQ(Q(w).sendsOut().size(), 1u);
+      EXPECT_EQ(Q(w).sendsOut().front().ids.size(), static_cast<size_t>(kRows));
     }
     ASSERT_TRUE(SendEverything(2));
     std::map<std::string, int> sent;
@@ -488,20 +491,20 @@ TEST_F(SmsQueueListsTest, TwoWindowsOnOneFileSendEachMessageOnceHoweverTheirStep
     const size_t sentBefore = gateway_.SentMessages().size();
     CreateAndSettle();
     auto other = std::make_unique<RecordingQueueWindow>();
-    other->m_pPresence = OtherDesksPresence();
+    Q(*other).SetPresence(OtherDesksPresence());
     ASSERT_TRUE(other->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
     ASSERT_TRUE(PumpUntil([&] {
-      return other->m_listSending.GetItemCount() == kRows && other->m_missions.ReadIndex() == other->m_missions.WriteIndex();
+      return Q(*other).listSending().GetItemCount() == kRows && other->m_missions.ReadIndex() == other->m_missions.WriteIndex();
     }));
     ScriptedQueueWindow& first = *window_;
 
     first.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-    for (int step = 0; step < lead && !allTaken; ++step) allTaken = !DispatchBatchPage();
+    for (int step = 0; step < lead && !allTaken; ++step) allTaken = !NextStep();
     ASSERT_LT(lead, 10) << "a batch of three pages takes fewer steps";
     other->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
     auto settled = [&] {
-      return first.m_batch.stage == Stage::None && other->m_batch.stage == Stage::None && first.m_sendsOut.empty() &&
-             other->m_sendsOut.empty() && first.m_resultParts.empty() && other->m_resultParts.empty();
+      return Q(first).batch().stage == Stage::None && Q(*other).batch().stage == Stage::None && Q(first).sendsOut().empty() &&
+             Q(*other).sendsOut().empty() && Q(first).resultParts().empty() && Q(*other).resultParts().empty();
     };
     ASSERT_TRUE(PumpUntil(settled));
     // Whatever is left goes at the next ticks, of either window; at the
@@ -521,8 +524,8 @@ TEST_F(SmsQueueListsTest, TwoWindowsOnOneFileSendEachMessageOnceHoweverTheirStep
     EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const auto& n) { return n.second != 1; }), 0)
         << "numbers sent twice";
     EXPECT_EQ(TableRows(), Rows{});
-    EXPECT_EQ(first.m_listSending.GetItemCount(), 0);
-    EXPECT_EQ(other->m_listSending.GetItemCount(), 0);
+    EXPECT_EQ(Q(first).listSending().GetItemCount(), 0);
+    EXPECT_EQ(Q(*other).listSending().GetItemCount(), 0);
     other.reset();
     window_.reset();
   }
@@ -555,7 +558,7 @@ TEST_F(SmsQueueListsTest, AnotherProgramCannotTakeTheRowsBetweenTheReadAndTheMar
   platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
   EXPECT_EQ(tried, 1);
   EXPECT_EQ(took, 0) << "the other program took rows the window had read as waiting";
-  ASSERT_TRUE(PumpUntil([&] { return window_->m_sendsOut.empty() && gateway_.SentMessages().size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(*window_).sendsOut().empty() && gateway_.SentMessages().size() == 1; }));
   EXPECT_EQ(gateway_.SentMessages()[0].mobiles, (std::vector<std::string>{"13900000002", "13900000001"}));
 }
 
@@ -585,33 +588,33 @@ TEST_F(SmsQueueListsTest, TheSendingListShowsWhatItsCountCountsWhileABatchIsOut)
     Tick();  // C goes, and the gateway holds its answer
     ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
     if (whenShown) {
-      EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+      EXPECT_EQ(Q(w).listSending().GetItemCount(), 0);
       w.ShowWindow(SW_SHOW);
-      ASSERT_TRUE(PumpUntil([&] { return w.m_sendingFill.done; }));
+      ASSERT_TRUE(PumpUntil([&] { return Q(w).sendingFill().done; }));
     }
     EXPECT_EQ(Counts(), std::make_pair(4, 0));
-    EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"4 发送中", "3 ", "2 ", "1 "}));
+    EXPECT_EQ(IdsAndStates(Q(w).listSending()), (std::vector<std::string>{"4 发送中", "3 ", "2 ", "1 "}));
     Tick();  // A goes behind it
     EXPECT_EQ(Counts(), std::make_pair(4, 0));
-    EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"4 发送中", "3 发送中", "2 ", "1 发送中"}));
+    EXPECT_EQ(IdsAndStates(Q(w).listSending()), (std::vector<std::string>{"4 发送中", "3 发送中", "2 ", "1 发送中"}));
 
     // The messages being sent chosen: cancel is greyed, nothing is asked or
     // deleted. With the waiting one among them, only it is cancelled.
-    Select(w.m_listSending, {0, 1, 3});
-    RightClick(w.m_listSending, 0, Pick(u'q'));
+    Select(Q(w).listSending(), {0, 1, 3});
+    RightClick(Q(w).listSending(), 0, Pick(u'q'));
     EXPECT_TRUE(w.seen.Grayed(ID_SMSQUEUE_CANCEL));
     EXPECT_TRUE(boxes_->Calls().empty());
-    Select(w.m_listSending, {0, 1, 2, 3});
-    RightClick(w.m_listSending, 2, Pick(u'q'));
-    EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"4 发送中", "3 发送中", "1 发送中"}));
+    Select(Q(w).listSending(), {0, 1, 2, 3});
+    RightClick(Q(w).listSending(), 2, Pick(u'q'));
+    EXPECT_EQ(IdsAndStates(Q(w).listSending()), (std::vector<std::string>{"4 发送中", "3 发送中", "1 发送中"}));
     EXPECT_EQ(Counts(), std::make_pair(3, 0));
     EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=2", "n"), "3");
 
     gateway_.Http().Release();  // C's answer; A's is held next
-    ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 1 && gateway_.Http().Held() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return Q(w).listFailed().GetItemCount() == 1 && gateway_.Http().Held() == 1; }));
     gateway_.Http().Release();
-    ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 3; }));
-    EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Q(w).listFailed().GetItemCount() == 3; }));
+    EXPECT_EQ(Q(w).listSending().GetItemCount(), 0);
     EXPECT_EQ(Counts(), std::make_pair(0, 3));
     boxes_->Clear();
     window_.reset();
@@ -643,20 +646,20 @@ TEST_F(SmsQueueListsTest, AResultTheDatabaseRefusedIsStoredOnceItIsFree) {
     ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
     Hold();
     gateway_.Http().Release();
-    ASSERT_TRUE(PumpUntil([&] { return window_->m_sendsOut.empty(); }));
-    EXPECT_EQ(window_->m_resultParts.size(), 1u);
-    EXPECT_EQ(IdsAndStates(window_->m_listSending), (std::vector<std::string>{"2 发送中", "1 发送中"}));
+    ASSERT_TRUE(PumpUntil([&] { return Q(*window_).sendsOut().empty(); }));
+    EXPECT_EQ(Q(*window_).resultParts().size(), 1u);
+    EXPECT_EQ(IdsAndStates(Q(*window_).listSending()), (std::vector<std::string>{"2 发送中", "1 发送中"}));
     LetGo();
     if (then == kNextTick) {
       Tick();
-      EXPECT_TRUE(window_->m_resultParts.empty());
-      EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
-      EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0);
+      EXPECT_TRUE(Q(*window_).resultParts().empty());
+      EXPECT_EQ(Q(*window_).listSending().GetItemCount(), 0);
+      EXPECT_EQ(Q(*window_).listFailed().GetItemCount(), 0);
     }
     window_.reset();
     EXPECT_EQ(TableRows(), Rows{});
     CreateAndSettle();
-    EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0) << "none unconfirmed";
+    EXPECT_EQ(Q(*window_).listFailed().GetItemCount(), 0) << "none unconfirmed";
     Tick();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(sends(), sentBefore + 1);
@@ -681,10 +684,10 @@ TEST_F(SmsQueueListsTest, AResendOfAThousandIsStoredApartAllOrNone) {
     CreateAndSettle();
     ScriptedQueueWindow& w = *window_;
     w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
-    ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == kRows; }));
+    ASSERT_TRUE(PumpUntil([&] { return Q(w).listFailed().GetItemCount() == kRows; }));
     std::vector<int> all(kRows);
     for (int i = 0; i < kRows; ++i) all[i] = i;
-    Select(w.m_listFailed, all);
+    Select(Q(w).listFailed(), all);
     boxes_->Clear();
     std::optional<apptest::RefusedStatements> readBack;
     if (then == kReadBackRefused) {
@@ -697,13 +700,13 @@ TEST_F(SmsQueueListsTest, AResendOfAThousandIsStoredApartAllOrNone) {
     }
     std::optional<WritersNotWaitedFor> looking;
     if (then != kReadBackRefused) looking.emplace();
-    RightClick(w.m_listFailed, 0, Pick(u'r'));
+    RightClick(Q(w).listFailed(), 0, Pick(u'r'));
     if (then != kReadBackRefused) {
       EXPECT_EQ(boxes_->Calls().size(), 1u) << "the question only";
-      EXPECT_TRUE(w.m_resend != nullptr);
-      EXPECT_EQ(w.m_listFailed.GetItemCount(), kRows);
-      EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
-      RightClick(w.m_listFailed, 0, nullptr);
+      EXPECT_TRUE(Q(w).resend() != nullptr);
+      EXPECT_EQ(Q(w).listFailed().GetItemCount(), kRows);
+      EXPECT_EQ(Q(w).listSending().GetItemCount(), 0);
+      RightClick(Q(w).listFailed(), 0, nullptr);
       EXPECT_TRUE(w.seen.Grayed(ID_SMSQUEUE_DELETE)) << "the failed list's commands wait";
       if (then == kFreed)
         LetGo();
@@ -711,19 +714,19 @@ TEST_F(SmsQueueListsTest, AResendOfAThousandIsStoredApartAllOrNone) {
         platform::data::SetBusyTimeout(kHeldBusyMs);
     }
     looking.reset();
-    ASSERT_TRUE(PumpUntil([&] { return w.m_resend == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return Q(w).resend() == nullptr; }));
     LetGo();
     if (then == kFreed) {
-      EXPECT_EQ(w.m_listFailed.GetItemCount(), 0);
-      EXPECT_EQ(w.m_listSending.GetItemCount(), kRows);
+      EXPECT_EQ(Q(w).listFailed().GetItemCount(), 0);
+      EXPECT_EQ(Q(w).listSending().GetItemCount(), kRows);
       EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows));
       EXPECT_EQ(boxes_->Calls().size(), 1u);
     } else {
       if (readBack) {
         EXPECT_GE(readBack->Refused(), 1);
       }
-      EXPECT_EQ(w.m_listFailed.GetItemCount(), kRows);
-      EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+      EXPECT_EQ(Q(w).listFailed().GetItemCount(), kRows);
+      EXPECT_EQ(Q(w).listSending().GetItemCount(), 0);
       EXPECT_EQ(RowsInState(5), static_cast<size_t>(kRows)) << "told it failed, none may wait again";
       ASSERT_EQ(boxes_->Calls().size(), 2u);
       EXPECT_EQ(boxes_->Calls()[1].text, std::string("数据库正忙，重发失败!\n另一程序正在使用数据库，请稍后再试。"));
@@ -746,10 +749,10 @@ TEST_F(SmsQueueListsTest, TheUsersInputIsTakenBetweenTheStepsOfLongWork) {
   };
   const Case cases[] = {
       {"a list's fill", false, [](ScriptedQueueWindow& w) { w.ShowWindow(SW_SHOW); },
-       [](ScriptedQueueWindow& w) { return !w.m_sendingFill.done; }},
+       [](ScriptedQueueWindow& w) { return !Q(w).sendingFill().done; }},
       {"a batch's pages and parts", true,
        [](ScriptedQueueWindow& w) { w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); },
-       [](ScriptedQueueWindow& w) { return w.m_batch.stage != Stage::None; }},
+       [](ScriptedQueueWindow& w) { return Q(w).batch().stage != Stage::None; }},
       {"a result's parts", true,
        [this](ScriptedQueueWindow& w) {
          w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
@@ -757,13 +760,14 @@ TEST_F(SmsQueueListsTest, TheUsersInputIsTakenBetweenTheStepsOfLongWork) {
          // its result sends stays queued, however soon the stub answers, so
          // that the result's parts begin below and not inside the pump.
          PumpKeepingResults(true);
-         ASSERT_EQ(w.m_batch.stage, Stage::None);
+         ASSERT_EQ(Q(w).batch().stage, Stage::None);
          ASSERT_TRUE(SettleAndPost());
          MSG m;
          ASSERT_TRUE(::PeekMessageA(&m, w.m_hWnd, kMsgSmsResultsReady, kMsgSmsResultsReady, PM_REMOVE));
          ::DispatchMessageA(&m);
+         ASSERT_TRUE(NextStep());  // the results handled: the first part with the writer
        },
-       [](ScriptedQueueWindow& w) { return !w.m_resultParts.empty(); }},
+       [](ScriptedQueueWindow& w) { return !Q(w).resultParts().empty(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.work);
@@ -774,12 +778,12 @@ TEST_F(SmsQueueListsTest, TheUsersInputIsTakenBetweenTheStepsOfLongWork) {
     ScriptedQueueWindow& w = *window_;
     if (c.listedFirst) {
       w.ShowWindow(SW_SHOW);
-      ASSERT_TRUE(PumpUntil([&] { return w.m_sendingFill.done; }));
+      ASSERT_TRUE(PumpUntil([&] { return Q(w).sendingFill().done; }));
     }
     c.begin(w);
     ASSERT_TRUE(c.busy(w));
     CRect list;
-    w.m_listSending.GetWindowRect(&list);
+    Q(w).listSending().GetWindowRect(&list);
     platform::display::InjectMouseMove(list.CenterPoint().x, list.CenterPoint().y);
     bool taken = false, busyWhenTaken = false;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -814,15 +818,16 @@ TEST_F(SmsQueueListsTest, TwoKindsOfLongWorkHeldForTheUsersInputAtOnceBothGoOn) 
   gateway_.SetAccount("qzj", "qzj", 100000);
   CreateFilledWhenNeeded();
   ScriptedQueueWindow& w = *window_;
-  w.ShowWindow(SW_SHOW);                                   // the fill's first page; the next is posted
+  w.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(NextStep());                                      // the fill's first page; the next is queued
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);  // the batch's likewise
-  ASSERT_FALSE(w.m_sendingFill.done);
-  ASSERT_EQ(w.m_batch.stage, Stage::Reading);
+  ASSERT_FALSE(Q(w).sendingFill().done);
+  ASSERT_EQ(Q(w).batch().stage, Stage::Reading);
   CRect list;
-  w.m_listSending.GetWindowRect(&list);
+  Q(w).listSending().GetWindowRect(&list);
   platform::display::InjectMouseMove(list.CenterPoint().x, list.CenterPoint().y);
   auto busy = [&] {
-    return !w.m_sendingFill.done || w.m_batch.stage != Stage::None || !w.m_sendsOut.empty() || !w.m_resultParts.empty();
+    return !Q(w).sendingFill().done || Q(w).batch().stage != Stage::None || !Q(w).sendsOut().empty() || !Q(w).resultParts().empty();
   };
   size_t heldWhenTaken = 0;
   bool taken = false;
@@ -836,18 +841,18 @@ TEST_F(SmsQueueListsTest, TwoKindsOfLongWorkHeldForTheUsersInputAtOnceBothGoOn) 
     }
     if (m.message == WM_MOUSEMOVE && !taken) {
       taken = true;
-      heldWhenTaken = w.m_stepsAfterInput.size();
+      heldWhenTaken = Q(w).stepsWaiting();
     }
     ::TranslateMessage(&m);
     ::DispatchMessageA(&m);
   }
   EXPECT_TRUE(taken);
   EXPECT_EQ(heldWhenTaken, 2u) << "the fill's step and the batch's, held at once";
-  EXPECT_TRUE(w.m_sendingFill.done);
-  EXPECT_EQ(w.m_batch.stage, Stage::None) << "the batch went on after the input";
+  EXPECT_TRUE(Q(w).sendingFill().done);
+  EXPECT_EQ(Q(w).batch().stage, Stage::None) << "the batch went on after the input";
   ASSERT_EQ(gateway_.SentMessages().size(), 1u);
   EXPECT_EQ(gateway_.SentMessages()[0].mobiles.size(), static_cast<size_t>(kRows));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 0);
 }
 
 // A studio whose gateway was down for a while: ten thousand messages of one
@@ -862,9 +867,9 @@ TEST_F(SmsQueueListsTest, TenThousandWaitingAreListedAndSentAndTenThousandFailed
   CreateFilledWhenNeeded();
   window_->ShowTab(dlg_ShortMsgDengDai::kTabSending);
   window_->ShowWindow(SW_SHOW);
-  ASSERT_TRUE(PumpUntil([&] { return window_->m_listSending.GetItemCount() == kRows; }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(*window_).listSending().GetItemCount() == kRows; }));
   window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
-  ASSERT_TRUE(PumpUntil([&] { return window_->m_listFailed.GetItemCount() == kRows; }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(*window_).listFailed().GetItemCount() == kRows; }));
   EXPECT_TRUE(boxes_->Calls().empty());
   EXPECT_EQ(Counts(), std::make_pair(kRows, kRows));
 
@@ -874,8 +879,8 @@ TEST_F(SmsQueueListsTest, TenThousandWaitingAreListedAndSentAndTenThousandFailed
   EXPECT_EQ(sent[0].mobiles.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(std::set<std::string>(sent[0].mobiles.begin(), sent[0].mobiles.end()).size(),
             static_cast<size_t>(kRows));
-  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
-  EXPECT_EQ(window_->m_listFailed.GetItemCount(), kRows);
+  EXPECT_EQ(Q(*window_).listSending().GetItemCount(), 0);
+  EXPECT_EQ(Q(*window_).listFailed().GetItemCount(), kRows);
   EXPECT_EQ(Counts(), std::make_pair(0, kRows));
   EXPECT_TRUE(boxes_->Calls().empty());
 }

@@ -69,8 +69,8 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
   ASSERT_TRUE(::IsWindow(w.m_hWnd));
   EXPECT_FALSE(Shown(w));
   EXPECT_EQ(::GetWindow(w.m_hWnd, GW_OWNER), owner_);
-  EXPECT_NE(w.m_pDb, nullptr);
-  EXPECT_NE(w.m_pPicture, nullptr);
+  EXPECT_NE(Q(w).db(), nullptr);
+  EXPECT_NE(Q(w).picture(), nullptr);
   EXPECT_TRUE(boxes_->Calls().empty());
 
   struct Column {
@@ -78,7 +78,7 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
     int width;  // fitted to the list with a vertical scroll bar, its numbers and state shown
   } columns[] = {{"ID", 0},         {"先生", 50},       {"小姐", 50}, {"手机号", 78},
                  {"发送内容", 195}, {"发送时间", 126}, {"状态", 60}};
-  for (CListCtrl* list : {&w.m_listSending, &w.m_listFailed}) {
+  for (CListCtrl* list : {&Q(w).listSending(), &Q(w).listFailed()}) {
     // Both lists have a last column of their own: the state.
     const int count = kColSmsQueueCount + 1;
     ASSERT_EQ(list->GetHeaderCtrl()->GetItemCount(), count);
@@ -98,7 +98,7 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
   }
   for (const ColumnDef& c : g_ColSmsQueue) EXPECT_TRUE(c.strValue.IsEmpty());
 
-  ASSERT_EQ(w.m_tabs.GetItemCount(), 2);
+  ASSERT_EQ(Q(w).tabs().GetItemCount(), 2);
   const char* tabs[] = {"正在发送", "失败队列"};
   for (int i = 0; i < 2; ++i) {
     char text[32] = {};
@@ -106,19 +106,19 @@ TEST_F(SmsQueueTest, CreatesHiddenWithItsColumnsTabsAndLayout) {
     item.mask = TCIF_TEXT;
     item.pszText = text;
     item.cchTextMax = sizeof text;
-    ASSERT_TRUE(w.m_tabs.GetItem(i, &item));
+    ASSERT_TRUE(Q(w).tabs().GetItem(i, &item));
     EXPECT_STREQ(text, tabs[i]);
   }
-  EXPECT_EQ(w.m_tabs.GetCurSel(), 0);
-  EXPECT_TRUE(Shown(w.m_listSending));
-  EXPECT_FALSE(Shown(w.m_listFailed));
+  EXPECT_EQ(Q(w).tabs().GetCurSel(), 0);
+  EXPECT_TRUE(Shown(Q(w).listSending()));
+  EXPECT_FALSE(Shown(Q(w).listFailed()));
 
   CRect client;
   w.GetClientRect(&client);
   const CRect list(10, 25, client.right - 10, client.bottom - 25);
-  EXPECT_EQ(ChildRect(w, w.m_listSending), list);
-  EXPECT_EQ(ChildRect(w, w.m_listFailed), list);
-  EXPECT_EQ(ChildRect(w, w.m_tabs), CRect(0, 0, client.right, client.bottom - 15));
+  EXPECT_EQ(ChildRect(w, Q(w).listSending()), list);
+  EXPECT_EQ(ChildRect(w, Q(w).listFailed()), list);
+  EXPECT_EQ(ChildRect(w, Q(w).tabs()), CRect(0, 0, client.right, client.bottom - 15));
 }
 
 // A row still handed over (2) was in flight when the last run ended: it is
@@ -131,8 +131,8 @@ TEST_F(SmsQueueTest, StartUpLoadsWaitingAndFailedRowsNewestFirst) {
   AddRow("钱", "5", "E", 1, "2024-05-01 14:00:00");
   AddRow("孙", "6", "F", 3, "2024-05-01 15:00:00");
   CreateQueueWindow();
-  CListCtrl& failed = window_->m_listFailed;
-  EXPECT_EQ(ListRows(window_->m_listSending),
+  CListCtrl& failed = Q(*window_).listFailed();
+  EXPECT_EQ(ListRows(Q(*window_).listSending()),
             (Rows{"4|赵||4|D|2024-05-01 13:00:00", "1|张||1|A|2024-05-01 10:00:00"}));
   EXPECT_EQ(ListRows(failed), (Rows{"6|孙||6|F|2024-05-01 15:00:00", "2|李||2|B|2024-05-01 11:00:00",
                                     "5|钱||5|E|2024-05-01 14:00:00", "3|王||3|C|2024-05-01 12:00:00"}));
@@ -158,19 +158,19 @@ TEST_F(SmsQueueTest, ListsFilledWhenFirstNeededMatchAFillAtCreation) {
     EXPECT_TRUE(window_->Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
     UntilListsHoldTheirFirstPage(*window_);
     if (firstNeed >= 0) {
-      EXPECT_EQ(window_->m_listSending.GetItemCount(), 0) << "filled before it was needed";
-      EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0) << "filled before it was needed";
+      EXPECT_EQ(Q(*window_).listSending().GetItemCount(), 0) << "filled before it was needed";
+      EXPECT_EQ(Q(*window_).listFailed().GetItemCount(), 0) << "filled before it was needed";
     }
     switch (firstNeed) {
       case 0:
         window_->ShowTab(dlg_ShortMsgDengDai::kTabSending);
         window_->ShowWindow(SW_SHOW);
-        EXPECT_TRUE(Shown(window_->m_listSending));
-        EXPECT_FALSE(Shown(window_->m_listFailed)) << "only the selected tab's list";
+        EXPECT_TRUE(Shown(Q(*window_).listSending()));
+        EXPECT_FALSE(Shown(Q(*window_).listFailed())) << "only the selected tab's list";
         break;
       case 1: {
         long id = 0;
-        EXPECT_TRUE(StoreQueuedMessage(window_->m_pDb, "周", "", "5", "E", &id));
+        EXPECT_TRUE(StoreQueuedMessage(Q(*window_).db(), "周", "", "5", "E", &id));
         EXPECT_TRUE(window_->ShowStoredMessage(id));
         break;
       }
@@ -179,13 +179,14 @@ TEST_F(SmsQueueTest, ListsFilledWhenFirstNeededMatchAFillAtCreation) {
     if (firstNeed == 0) {
       EXPECT_TRUE(window_->EnqueueMessage("周", "", "5", "E"));
     }
-    EXPECT_TRUE(Shown(window_->m_listSending));
-    EXPECT_FALSE(Shown(window_->m_listFailed)) << "only the selected tab's list";
-    // The failed list as its tab shows it.
+    EXPECT_TRUE(Shown(Q(*window_).listSending()));
+    EXPECT_FALSE(Shown(Q(*window_).listFailed())) << "only the selected tab's list";
+    // The failed list as its tab shows it, once the window's messages ran.
     window_->ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+    Pump();
     // Without the IDs, which the table gives anew at every round.
     Rows rows;
-    for (CListCtrl* list : {&window_->m_listSending, &window_->m_listFailed})
+    for (CListCtrl* list : {&Q(*window_).listSending(), &Q(*window_).listFailed()})
       for (const std::string& r : ListRows(*list)) rows.push_back(r.substr(r.find('|') + 1));
     window_.reset();
     return rows;
@@ -204,7 +205,7 @@ TEST_F(SmsQueueTest, AQueuedMessageGoesOnTopWithItsIdAndTheTablesTime) {
   platform::FakeClock::Advance(90 * 1000);
   // Quotes leave the content and the number; the names keep them.
   EXPECT_TRUE(w.EnqueueMessage("", "'李'", "139'00\"", "it's \"$K\""));
-  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"3||'李'|13900|its 李小姐|2024-05-06 09:31:30",
+  EXPECT_EQ(ListRows(Q(w).listSending()), (Rows{"3||'李'|13900|its 李小姐|2024-05-06 09:31:30",
                                             "2|王|李|13800138000|王先生您好|2024-05-06 09:30:00",
                                             "1|张||1|A|2024-05-01 10:00:00"}));
   EXPECT_EQ(TableRows(), (Rows{"1 1 0 2024-05-01 10:00:00", "2 13800138000 0 2024-05-06 09:30:00",
@@ -220,11 +221,11 @@ TEST_F(SmsQueueTest, ARefusedRowIsReportedAndNotShown) {
   ScriptedQueueWindow& w = *window_;
   const std::string longName(51, 'x');
   EXPECT_FALSE(w.EnqueueMessage(longName.c_str(), "", "13800138000", "$K您好"));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 0);
   EXPECT_TRUE(TableRows().empty());
   // The next good row is queued as usual.
   EXPECT_TRUE(w.EnqueueMessage(std::string(50, 'x').c_str(), "", "13800138000", "您好"));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 1);
 }
 
 TEST_F(SmsQueueTest, CountsWaitingAndFailedRows) {
@@ -250,23 +251,23 @@ TEST_F(SmsQueueTest, WithoutItsConnectionTheWindowDoesNoDatabaseWork) {
 
   EXPECT_EQ(Counts(), std::make_pair(0, 0));
   EXPECT_FALSE(w.EnqueueMessage("王", "", "13800138000", "x"));
-  Select(w.m_listSending, {0});
-  RightClick(w.m_listSending, 0, Pick(u'q'));
-  Select(w.m_listFailed, {0});
+  Select(Q(w).listSending(), {0});
+  RightClick(Q(w).listSending(), 0, Pick(u'q'));
+  Select(Q(w).listFailed(), {0});
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
-  RightClick(w.m_listFailed, 0, Pick(u'r'));
-  RightClick(w.m_listFailed, 0, Pick(u'd'));
+  RightClick(Q(w).listFailed(), 0, Pick(u'r'));
+  RightClick(Q(w).listFailed(), 0, Pick(u'd'));
   w.ResendRow(0);
   EXPECT_TRUE(boxes_->Calls().empty());
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
-  EXPECT_EQ(w.m_listFailed.GetItemCount(), 1);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 1);
+  EXPECT_EQ(Q(w).listFailed().GetItemCount(), 1);
   EXPECT_EQ(TableRows(), (Rows{"1 1 0 2024-05-01 10:00:00", "2 2 1 2024-05-01 11:00:00"}));
 
   ASSERT_EQ(own->Reopen(), 1);
   EXPECT_EQ(w.ExchangeDatabase(own), nullptr);
   EXPECT_EQ(Counts(), std::make_pair(1, 1));
   EXPECT_TRUE(w.EnqueueMessage("王", "", "13800138000", "x"));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 2);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 2);
 }
 
 // Without its own connection the window is made all the same, and no box
@@ -285,22 +286,22 @@ TEST_F(SmsQueueTest, AFailedOpenOfItsConnectionLeavesTheListsButQueuesNothing) {
   CreateQueueWindow();
   ScriptedQueueWindow& w = *window_;
   EXPECT_TRUE(boxes_->Calls().empty());
-  EXPECT_EQ(w.m_pDb, nullptr);
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
-  EXPECT_EQ(w.m_listFailed.GetItemCount(), 1);
+  EXPECT_EQ(Q(w).db(), nullptr);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 1);
+  EXPECT_EQ(Q(w).listFailed().GetItemCount(), 1);
   CString note;
-  w.m_note.GetWindowText(note);
+  Q(w).note().GetWindowText(note);
   EXPECT_EQ(std::string(note), "短信发送队列未能打开，暂停发送，稍后自动重试");
   EXPECT_FALSE(w.EnqueueMessage("王", "", "13800138000", "x"));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 1);
   int sending = -1, failed = -1;
   EXPECT_FALSE(w.GetQueueCounts(&sending, &failed));
   EXPECT_EQ(std::make_pair(sending, failed), std::make_pair(0, 0));
 
   std::filesystem::rename(dir_.File("away.mdb"), DbFile());
-  w.KeepUpWithDatabase();
-  ASSERT_NE(w.m_pDb, nullptr);
-  w.m_note.GetWindowText(note);
+  Q(w).KeepUpWithDatabase();
+  ASSERT_NE(Q(w).db(), nullptr);
+  Q(w).note().GetWindowText(note);
   EXPECT_EQ(std::string(note), "");
   EXPECT_TRUE(w.GetQueueCounts(&sending, &failed));
   EXPECT_TRUE(boxes_->Calls().empty());
@@ -331,7 +332,7 @@ TEST_F(SmsQueueTest, MenuCommandsAreGreyedWithoutSelectionOrRight) {
                  " rights " + std::to_string(c.rights));
     g_dwRights = c.rights;
     w.ShowTab(c.failedList ? dlg_ShortMsgDengDai::kTabFailed : dlg_ShortMsgDengDai::kTabSending);
-    CListCtrl& list = c.failedList ? w.m_listFailed : w.m_listSending;
+    CListCtrl& list = c.failedList ? Q(w).listFailed() : Q(w).listSending();
     RightClick(list, c.onRow ? 0 : -1, nullptr);
     EXPECT_EQ(w.seen.sessions, 1);
     EXPECT_EQ(w.seen.GrayedInOrder(), c.grayed);
@@ -348,21 +349,21 @@ TEST_F(SmsQueueTest, CancelDeletesExactlyTheSelectedRowsAfterConfirmation) {
   CreateQueueWindow();
   ScriptedQueueWindow& w = *window_;
   // From the top the list holds IDs 4, 3, 2, 1; three of them are chosen.
-  Select(w.m_listSending, {0, 1, 3});
+  Select(Q(w).listSending(), {0, 1, 3});
   boxes_->QueueAnswer(IDCANCEL);
-  RightClick(w.m_listSending, 1, Pick(u'q'));
+  RightClick(Q(w).listSending(), 1, Pick(u'q'));
   ASSERT_EQ(boxes_->Calls().size(), 1u);
   EXPECT_EQ(boxes_->Calls()[0].text, "是否确定取消发送选定的短信?");
   EXPECT_EQ(boxes_->Calls()[0].caption, "确认操作");
   EXPECT_EQ(boxes_->Calls()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 4);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 4);
   EXPECT_EQ(TableRows().size(), 4u);
 
-  RightClick(w.m_listSending, 1, Pick(u'q'));
+  RightClick(Q(w).listSending(), 1, Pick(u'q'));
   EXPECT_EQ(boxes_->Calls().size(), 2u);
-  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"2|张||2|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(ListRows(Q(w).listSending()), (Rows{"2|张||2|A|2024-05-01 10:00:00"}));
   EXPECT_EQ(TableRows(), (Rows{"2 2 0 2024-05-01 10:00:00"}));
-  EXPECT_TRUE(Shown(w.m_listSending));
+  EXPECT_TRUE(Shown(Q(w).listSending()));
 }
 
 TEST_F(SmsQueueTest, DeleteInTheFailedListAsksAndDeletesTheSelectedRows) {
@@ -372,16 +373,16 @@ TEST_F(SmsQueueTest, DeleteInTheFailedListAsksAndDeletesTheSelectedRows) {
   ScriptedQueueWindow& w = *window_;
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   boxes_->QueueAnswer(IDCANCEL);
-  RightClick(w.m_listFailed, 1, Pick(u'd'));
+  RightClick(Q(w).listFailed(), 1, Pick(u'd'));
   EXPECT_EQ(TableRows().size(), 2u);
-  RightClick(w.m_listFailed, 1, Pick(u'd'));
+  RightClick(Q(w).listFailed(), 1, Pick(u'd'));
   ASSERT_EQ(boxes_->Calls().size(), 2u);
   EXPECT_EQ(boxes_->Calls()[1].text, "是否确定删除?");
   EXPECT_EQ(boxes_->Calls()[1].caption, "确认操作");
-  EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"2|李||2|B|2024-05-01 11:00:00"}));
+  EXPECT_EQ(ListRows(Q(w).listFailed()), (Rows{"2|李||2|B|2024-05-01 11:00:00"}));
   EXPECT_EQ(TableRows(), (Rows{"2 2 1 2024-05-01 11:00:00"}));
-  EXPECT_TRUE(Shown(w.m_listFailed));
-  EXPECT_FALSE(Shown(w.m_listSending));
+  EXPECT_TRUE(Shown(Q(w).listFailed()));
+  EXPECT_FALSE(Shown(Q(w).listSending()));
 }
 
 TEST_F(SmsQueueTest, ResendMovesTheRowsToTheTopOfTheSendingListWithANewTime) {
@@ -396,19 +397,19 @@ TEST_F(SmsQueueTest, ResendMovesTheRowsToTheTopOfTheSendingListWithANewTime) {
   // cycle's timer) stands still.
   platform::FakeClock::Set(SYSTEMTIME{2024, 5, 1, 6, 10, 30, 0, 0});
   // From the top the failed list holds IDs 4, 3, 2; 4 and 2 are chosen.
-  Select(w.m_listFailed, {0, 2});
+  Select(Q(w).listFailed(), {0, 2});
   boxes_->QueueAnswer(IDCANCEL);
-  RightClick(w.m_listFailed, 0, Pick(u'r'));
-  EXPECT_EQ(w.m_listFailed.GetItemCount(), 3);
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 1);
+  RightClick(Q(w).listFailed(), 0, Pick(u'r'));
+  EXPECT_EQ(Q(w).listFailed().GetItemCount(), 3);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 1);
 
-  RightClick(w.m_listFailed, 0, Pick(u'r'));
+  RightClick(Q(w).listFailed(), 0, Pick(u'r'));
   ASSERT_EQ(boxes_->Calls().size(), 2u);
   EXPECT_EQ(boxes_->Calls()[1].text, "是否确定重发选中短信?");
   EXPECT_EQ(boxes_->Calls()[1].caption, "确认操作");
   EXPECT_EQ(boxes_->Calls()[1].type & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
-  EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"3|王||3|C|2024-05-01 12:00:00"}));
-  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"2|李||2|B|2024-05-06 10:30:00", "4|赵||4|D|2024-05-06 10:30:00",
+  EXPECT_EQ(ListRows(Q(w).listFailed()), (Rows{"3|王||3|C|2024-05-01 12:00:00"}));
+  EXPECT_EQ(ListRows(Q(w).listSending()), (Rows{"2|李||2|B|2024-05-06 10:30:00", "4|赵||4|D|2024-05-06 10:30:00",
                                             "1|张||1|A|2024-05-01 10:00:00"}));
   EXPECT_EQ(TableRows(), (Rows{"1 1 0 2024-05-01 10:00:00", "2 2 0 2024-05-06 10:30:00",
                                "3 3 1 2024-05-01 12:00:00", "4 4 0 2024-05-06 10:30:00"}));
@@ -424,7 +425,7 @@ TEST_F(SmsQueueTest, ResendingAnUnconfirmedRowWarnsOfADeliveryAndDefaultsToNo) {
   ScriptedQueueWindow& w = *window_;
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   // From the top: the unconfirmed row 2, then the failed row 1.
-  ASSERT_EQ(w.m_listFailed.GetItemText(0, 0), "2");
+  ASSERT_EQ(Q(w).listFailed().GetItemText(0, 0), "2");
   const std::string warning = "选中的短信中有未确认的短信，网关可能已经发出，重发后对方可能收到两次。\n是否确定重发选中短信?";
   struct Case {
     std::vector<int> rows;
@@ -441,9 +442,9 @@ TEST_F(SmsQueueTest, ResendingAnUnconfirmedRowWarnsOfADeliveryAndDefaultsToNo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     boxes_->Clear();
-    Select(w.m_listFailed, c.rows);
+    Select(Q(w).listFailed(), c.rows);
     boxes_->QueueAnswer(c.answer);
-    RightClick(w.m_listFailed, c.rows[0], Pick(u'r'));
+    RightClick(Q(w).listFailed(), c.rows[0], Pick(u'r'));
     ASSERT_EQ(boxes_->Calls().size(), 1u);
     const auto& call = boxes_->Calls()[0];
     EXPECT_EQ(call.caption, "确认操作");
@@ -455,9 +456,9 @@ TEST_F(SmsQueueTest, ResendingAnUnconfirmedRowWarnsOfADeliveryAndDefaultsToNo) {
       EXPECT_EQ(call.text, "是否确定重发选中短信?");
       EXPECT_EQ(call.type & MB_TYPEMASK, static_cast<UINT>(MB_OKCANCEL));
     }
-    EXPECT_EQ(w.m_listFailed.GetItemCount(), c.failedLeft);
+    EXPECT_EQ(Q(w).listFailed().GetItemCount(), c.failedLeft);
   }
-  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"2|李||2|B|2024-05-06 09:30:00"}));
+  EXPECT_EQ(ListRows(Q(w).listSending()), (Rows{"2|李||2|B|2024-05-06 09:30:00"}));
   EXPECT_EQ(TableRows(), (Rows{"1 1 1 2024-05-01 10:00:00", "2 2 0 2024-05-06 09:30:00"}));
 }
 
@@ -482,18 +483,18 @@ TEST_F(SmsQueueTest, HidingKeepsTheWindowAndTheTabsChooseTheList) {
   w.SendMessage(WM_COMMAND, IDOK, 0);  // Enter does nothing
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   w.ShowWindow(SW_SHOW);
-  EXPECT_TRUE(w.m_listFailed.IsWindowVisible());
-  EXPECT_FALSE(w.m_listSending.IsWindowVisible());
-  EXPECT_EQ(w.m_tabs.GetCurSel(), 1);
+  EXPECT_TRUE(Q(w).listFailed().IsWindowVisible());
+  EXPECT_FALSE(Q(w).listSending().IsWindowVisible());
+  EXPECT_EQ(Q(w).tabs().GetCurSel(), 1);
 
   CRect tab;
-  ASSERT_TRUE(w.m_tabs.GetItemRect(0, &tab));
-  w.m_tabs.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
-  w.m_tabs.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
+  ASSERT_TRUE(Q(w).tabs().GetItemRect(0, &tab));
+  Q(w).tabs().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
+  Q(w).tabs().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y));
   Pump();
-  EXPECT_EQ(w.m_tabs.GetCurSel(), 0);
-  EXPECT_TRUE(w.m_listSending.IsWindowVisible());
-  EXPECT_FALSE(w.m_listFailed.IsWindowVisible());
+  EXPECT_EQ(Q(w).tabs().GetCurSel(), 0);
+  EXPECT_TRUE(Q(w).listSending().IsWindowVisible());
+  EXPECT_FALSE(Q(w).listFailed().IsWindowVisible());
 }
 
 TEST_F(SmsQueueTest, DestructionClosesItsConnection) {
@@ -602,22 +603,22 @@ TEST_F(SmsQueueScreenTest, BothTabsShowTheirRowsAndTheDecorationSitsBottomRight)
   CreateQueueWindow();
   ScriptedQueueWindow& w = *window_;
   w.EnqueueMessage("", "赵六", "13600136000", "$K您好,请明天来看样");
-  Select(w.m_listSending, {1});
+  Select(Q(w).listSending(), {1});
   TakeScreenshot("sms_queue_window.png");
   const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
   const COLORREF window = ::GetSysColor(COLOR_WINDOW);
-  CRect selected = RowRect(w.m_listSending, 1);
+  CRect selected = RowRect(Q(w).listSending(), 1);
   EXPECT_GT(ColourPixels(selected, highlight), selected.Width() * selected.Height() / 2);
-  EXPECT_GT(InkPixels(RowRect(w.m_listSending, 0)), 50);
-  EXPECT_GT(InkPixels(RowRect(w.m_listSending, 2)), 50);
-  CRect below = RowRect(w.m_listSending, 2);
+  EXPECT_GT(InkPixels(RowRect(Q(w).listSending(), 0)), 50);
+  EXPECT_GT(InkPixels(RowRect(Q(w).listSending(), 2)), 50);
+  CRect below = RowRect(Q(w).listSending(), 2);
   below.OffsetRect(0, 3 * below.Height());
   EXPECT_EQ(ColourPixels(below, window), below.Width() * below.Height());
 
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   TakeScreenshot("sms_queue_window_failed.png");
-  EXPECT_GT(InkPixels(RowRect(w.m_listFailed, 0)), 50);
-  CRect second = RowRect(w.m_listFailed, 0);
+  EXPECT_GT(InkPixels(RowRect(Q(w).listFailed(), 0)), 50);
+  CRect second = RowRect(Q(w).listFailed(), 0);
   second.OffsetRect(0, second.Height());
   EXPECT_EQ(ColourPixels(second, window), second.Width() * second.Height());
   EXPECT_EQ(ColourPixels(selected, highlight), 0);  // the sending list is gone
@@ -657,7 +658,7 @@ TEST_F(SmsQueueScreenTest, TheRowsAQuestionAsksAboutStayVisiblySelectedUnderIt) 
   ASSERT_TRUE(w.Create(dlg_ShortMsgDengDai::IDD, &ownerWnd_));
   UntilListsHoldTheirFirstPage(w);
   TakeScreenshot(nullptr);
-  Select(w.m_listSending, {0, 2});
+  Select(Q(w).listSending(), {0, 2});
   boxes_.reset();  // the question shows on the screen
   CRect box;
   w.whileAsked = [&](HWND shown) {
@@ -665,16 +666,16 @@ TEST_F(SmsQueueScreenTest, TheRowsAQuestionAsksAboutStayVisiblySelectedUnderIt) 
     ::GetWindowRect(shown, &box);
     ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
   };
-  RightClick(w.m_listSending, 0, Pick(u'q'));
+  RightClick(Q(w).listSending(), 0, Pick(u'q'));
   ASSERT_FALSE(box.IsRectEmpty()) << "no question showed";
-  EXPECT_EQ(w.m_listSending.GetItemCount(), 4);
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), 4);
   w.ScreenToClient(&box);
-  const COLORREF background = MostPixels(RowRect(w.m_listSending, 1));
+  const COLORREF background = MostPixels(RowRect(Q(w).listSending(), 1));
   EXPECT_EQ(background, ::GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
   for (int row : {0, 2}) {
     SCOPED_TRACE(row);
     // The part of the row left of the box, which shows on the list's middle.
-    CRect shown = RowRect(w.m_listSending, row);
+    CRect shown = RowRect(Q(w).listSending(), row);
     shown.right = std::min(shown.right, box.left);
     ASSERT_GT(shown.Width(), 100);
     EXPECT_GE(platform::ContrastRatio(MostPixels(shown), background), 3.0);
@@ -695,7 +696,7 @@ TEST_F(SmsQueueScreenTest, TheFailedListsColumnsFitSoThatEachRowsStateShows) {
     ScriptedQueueWindow& w = *window_;
     w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
     TakeScreenshot(rows == 1 ? "sms_queue_failed_state.png" : nullptr);
-    CListCtrl& list = w.m_listFailed;
+    CListCtrl& list = Q(w).listFailed();
     CRect client;
     list.GetClientRect(&client);
     int right = 0;
@@ -720,7 +721,7 @@ TEST_F(SmsQueueScreenTest, TheFailedListsColumnsFitSoThatEachRowsStateShows) {
 TEST_F(SmsQueueScreenTest, NothingIsDrawnWithoutThePicture) {
   std::filesystem::remove(dir_.File("skins/msg.png"));
   CreateQueueWindow();
-  EXPECT_EQ(window_->m_pPicture, nullptr);
+  EXPECT_EQ(Q(*window_).picture(), nullptr);
   TakeScreenshot(nullptr);
   const CRect deco = DecorationRect();
   const COLORREF face = ::GetSysColor(COLOR_BTNFACE) & 0xFFFFFF;

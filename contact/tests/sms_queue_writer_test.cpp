@@ -8,14 +8,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "contact/sms_queue_store.h"
 #include "contact/tests/sms_queue_lists_fixture.h"
 #include "platform/data/database.h"
 #include "records/reminder_counts.h"
@@ -74,6 +77,60 @@ class QueueWriteGate {
   int onUserThread_ = 0;
 };
 
+// Holds the window's writer at a job of the test's, given behind what the
+// window gave it before, until let go; a watchdog lets it go after a
+// minute, so that a test whose user's thread waits for the writer fails
+// instead of hanging.
+class HeldWriter {
+ public:
+  explicit HeldWriter(dlg_ShortMsgDengDai& w) : state_(std::make_shared<State>()) {
+    Q(w).Submit(
+        [state = state_](CDbManager*) {
+          std::unique_lock<std::mutex> lock(state->mutex);
+          state->entered = true;
+          state->changed.notify_all();
+          state->changed.wait(lock, [&] { return state->letGo; });
+        },
+        {});
+    watchdog_ = std::thread([state = state_] {
+      std::unique_lock<std::mutex> lock(state->mutex);
+      if (!state->changed.wait_for(lock, std::chrono::seconds(60), [&] { return state->letGo; }))
+        state->letGo = state->byWatchdog = true;
+      state->changed.notify_all();
+    });
+  }
+  ~HeldWriter() {
+    LetGo();
+    watchdog_.join();
+  }
+  HeldWriter(const HeldWriter&) = delete;
+  HeldWriter& operator=(const HeldWriter&) = delete;
+  // The writer took the job: it is held.
+  bool Entered() {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    return state_->changed.wait_for(lock, std::chrono::seconds(60), [&] { return state_->entered; });
+  }
+  void LetGo() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->letGo = true;
+    state_->changed.notify_all();
+  }
+  // The watchdog had to let it go: the test's thread waited for it.
+  bool LetGoByWatchdog() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->byWatchdog;
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false, letGo = false, byWatchdog = false;
+  };
+  std::shared_ptr<State> state_;
+  std::thread watchdog_;
+};
+
 class SmsQueueWriterTest : public SmsQueueListsTest {
  protected:
   // The user's input while the queue's write is held: a key to the failed
@@ -82,10 +139,10 @@ class SmsQueueWriterTest : public SmsQueueListsTest {
     ScriptedQueueWindow& w = *window_;
     w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
     Pump();
-    EXPECT_EQ(w.m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
+    EXPECT_EQ(Q(w).tabs().GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
     w.ShowTab(dlg_ShortMsgDengDai::kTabSending);
     Pump();
-    EXPECT_EQ(w.m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabSending);
+    EXPECT_EQ(Q(w).tabs().GetCurSel(), dlg_ShortMsgDengDai::kTabSending);
   }
 };
 
@@ -100,7 +157,7 @@ TEST_F(SmsQueueWriterTest, TheQueuesWritesRunOffTheUsersThreadAndAreStoredOnceLe
   ScriptedQueueWindow& w = *window_;
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   Pump();
-  ASSERT_EQ(Ids(w.m_listFailed), std::vector<std::string>{"3"});
+  ASSERT_EQ(Ids(Q(w).listFailed()), std::vector<std::string>{"3"});
   w.ShowTab(dlg_ShortMsgDengDai::kTabSending);
   const std::thread::id user = std::this_thread::get_id();
   // The gateway holds its answer to the batch until the result's step.
@@ -126,8 +183,8 @@ TEST_F(SmsQueueWriterTest, TheQueuesWritesRunOffTheUsersThreadAndAreStoredOnceLe
           break;
         case kResend:
           w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
-          Select(w.m_listFailed, {0});
-          RightClick(w.m_listFailed, 0, Pick(u'r'));
+          Select(Q(w).listFailed(), {0});
+          RightClick(Q(w).listFailed(), 0, Pick(u'r'));
           break;
       }
       // The window's messages run meanwhile, as its message loop runs them.
@@ -146,7 +203,7 @@ TEST_F(SmsQueueWriterTest, TheQueuesWritesRunOffTheUsersThreadAndAreStoredOnceLe
         break;
       case kResend:
         EXPECT_EQ(RowsInState(0), 1u);
-        EXPECT_EQ(Ids(w.m_listSending), std::vector<std::string>{"3"});
+        EXPECT_EQ(Ids(Q(w).listSending()), std::vector<std::string>{"3"});
         break;
     }
   }
@@ -267,20 +324,20 @@ TEST_F(SmsQueueWriterTest, TheWritersCommitsLeaveTheKeptReminderCountsInUseAnoth
     if (otherProgram) {
       // The first part handed over, then another program queues a message.
       w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
-      for (int step = 0; step < 3; ++step) ASSERT_TRUE(DispatchBatchPage());
+      for (int step = 0; step < 3; ++step) ASSERT_TRUE(NextStep());
       AddRows(1, 50000000, 0, "国庆快乐");
     }
     ASSERT_TRUE(SendEverything(3));
     if (!otherProgram) {
       w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
       Pump();
-      ASSERT_EQ(Ids(w.m_listFailed), std::vector<std::string>{"1"});
-      Select(w.m_listFailed, {0});
-      RightClick(w.m_listFailed, 0, Pick(u'r'));
-      ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 0; }));
+      ASSERT_EQ(Ids(Q(w).listFailed()), std::vector<std::string>{"1"});
+      Select(Q(w).listFailed(), {0});
+      RightClick(Q(w).listFailed(), 0, Pick(u'r'));
+      ASSERT_TRUE(PumpUntil([&] { return Q(w).listFailed().GetItemCount() == 0; }));
       ASSERT_TRUE(SendEverything(2));
     }
-    ASSERT_TRUE(PumpUntil([] { return SmsQueueWriter::Undone() == 0; }));
+    ASSERT_TRUE(PumpUntil([] { return ScriptedQueueWindow::WritersIdle(); }));
     EXPECT_TRUE(TableRows().empty());
     CountReminders(today, counts);
     if (otherProgram)
@@ -288,6 +345,73 @@ TEST_F(SmsQueueWriterTest, TheWritersCommitsLeaveTheKeptReminderCountsInUseAnoth
     else
       EXPECT_EQ(wholeTableCounts.load(), 0) << "the customers were counted again for the queue's own writes";
   }
+}
+
+// The writer held at a job (another program's lock, a slow disk): a row
+// another window stored (a customer record's save with its referrer's
+// messages) is taken at once, without a wait for the writer; it shows on
+// top of the sending list once the writer is let go.
+TEST_F(SmsQueueWriterTest, ARowStoredElsewhereIsTakenAtOnceWhileTheWriterIsHeld) {
+  AddRowWithId(1, "13900000001", "A");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  long id = 0;
+  {
+    CDbTransaction transaction(g_pDb);
+    ASSERT_TRUE(StoreQueuedMessage(g_pDb, "王", "", "13900000002", "$K您好", &id));
+    ASSERT_TRUE(transaction.Commit());
+  }
+  HeldWriter held(w);
+  ASSERT_TRUE(held.Entered());
+  {
+    WritersNotWaitedFor looking;
+    EXPECT_TRUE(w.ShowStoredMessage(id));
+    EXPECT_FALSE(held.LetGoByWatchdog()) << "the user's thread waited for the writer";
+  }
+  held.LetGo();
+  ASSERT_TRUE(PumpUntil([&] { return Q(w).listSending().GetItemCount() == 2; }));
+  EXPECT_EQ(Ids(Q(w).listSending()), (std::vector<std::string>{std::to_string(id), "1"}));
+}
+
+// Two of the writer's jobs end before the window hears of either: the
+// first a resend of which the other desk deleted a row first, which the
+// user is told in a box; the second one of the test's. The follow-ups run
+// in the order their jobs ended, and the box shows after both.
+TEST_F(SmsQueueWriterTest, FollowUpsRunInTheOrderTheirJobsEndedAndTheirBoxShowsAfterThem) {
+  AddRowWithId(1, "13900000001", "A", 5);
+  AddRowWithId(2, "13900000002", "B", 5);
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  Pump();
+  ASSERT_EQ(Ids(Q(w).listFailed()), (std::vector<std::string>{"2", "1"}));
+  static std::vector<std::string>* s_order;
+  static platform::MessageBoxHook s_previous;
+  std::vector<std::string> order;
+  s_order = &order;
+  {
+    HeldWriter held(w);
+    ASSERT_TRUE(held.Entered());
+    WritersNotWaitedFor looking;
+    Select(Q(w).listFailed(), {0, 1});
+    RightClick(Q(w).listFailed(), 0, Pick(u'r'));
+    ASSERT_NE(Q(w).resend(), nullptr) << "the resend waits behind the held job";
+    Run("delete from 短信发送队列 where ID=2");  // the other desk
+    Q(w).Submit([](CDbManager*) {},
+                [&] { order.push_back(Q(w).resend() ? "the second's before the resend's" : "the second's"); });
+    s_previous = platform::SetMessageBoxHook([](HWND owner, const char* text, const char* caption, UINT type) {
+      s_order->push_back(std::string("box: ") + text);
+      return s_previous(owner, text, caption, type);
+    });
+    held.LetGo();
+    // Both jobs end before the window hears of the first.
+    Q(w).WaitForWriter();
+    ASSERT_TRUE(PumpUntil([&] { return Q(w).resend() == nullptr && order.size() == 2; }));
+    platform::SetMessageBoxHook(s_previous);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"the second's",
+                                             "box: 选中的短信中有1条已被另一程序重发或删除，未再重发。"}));
+  EXPECT_EQ(Ids(Q(w).listSending()), std::vector<std::string>{"1"});
 }
 
 }  // namespace

@@ -26,11 +26,11 @@ TEST_F(SmsSendCycleTest, ABatchTakesTheNewestTextWithEveryRowOfTheSameText) {
   AddRowWithId(9, "13900000009", "A");
   CreateAndSettle();
   ScriptedQueueWindow& w = *window_;
-  ASSERT_EQ(ListRows(w.m_listSending).size(), 3u);
+  ASSERT_EQ(ListRows(Q(w).listSending()).size(), 3u);
 
   Tick();
   // Marked as handed over in the table, and shown so in the list.
-  EXPECT_EQ(ListRows(w.m_listSending),
+  EXPECT_EQ(ListRows(Q(w).listSending()),
             (Rows{"9|||13900000009|A|2024-05-01 10:00:00", "8|||13900000008|B|2024-05-01 10:00:00",
                   "7|||13900000007|A|2024-05-01 10:00:00"}));
   EXPECT_EQ(SendingState(0), "发送中");
@@ -59,9 +59,9 @@ TEST_F(SmsSendCycleTest, AFailedBatchMovesToTheFailedListWithItsLastRowOnTop) {
   gateway_.Http().Script(Answer::Text("-2"));
   Tick();
   ASSERT_TRUE(SettleAndPost());
-  EXPECT_TRUE(w.m_listFailed.GetItemCount() == 0);
+  EXPECT_TRUE(Q(w).listFailed().GetItemCount() == 0);
   Tick();  // handles the result, then sends B
-  EXPECT_EQ(ListRows(w.m_listFailed),
+  EXPECT_EQ(ListRows(Q(w).listFailed()),
             (Rows{"7|||13900000007|A|2024-05-01 10:00:00", "9|||13900000009|A|2024-05-01 10:00:00"}));
   // Refused for want of balance: the table keeps that kind of refusal.
   EXPECT_EQ(TableRows(), (Rows{"7 13900000007 5 2024-05-01 10:00:00", "8 13900000008 2 2024-05-01 10:00:00",
@@ -83,15 +83,15 @@ TEST_F(SmsSendCycleTest, ARefusedBatchShowsTheGatewaysAnswerAsItsState) {
   ScriptedQueueWindow& w = *window_;
   Tick();  // C: refused, the balance is 0
   ASSERT_TRUE(SettleAndPost());
-  ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(w).listFailed().GetItemCount() == 1; }));
   EXPECT_EQ(FailedState(0), "余额不足");
   Tick();  // B has no number
-  ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(w).listFailed().GetItemCount() == 2; }));
   gateway_.Http().Script(Answer::Text("-77 参数错误"));
   Tick();  // A goes and gets an answer nobody knows
   ASSERT_TRUE(SettleAndPost());
-  ASSERT_TRUE(PumpUntil([&] { return w.m_listFailed.GetItemCount() == 3; }));
-  EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"1|||13900000001|A|2024-05-01 10:00:00", "2||||B|2024-05-01 10:00:00",
+  ASSERT_TRUE(PumpUntil([&] { return Q(w).listFailed().GetItemCount() == 3; }));
+  EXPECT_EQ(ListRows(Q(w).listFailed()), (Rows{"1|||13900000001|A|2024-05-01 10:00:00", "2||||B|2024-05-01 10:00:00",
                                             "3|||13900000003|C|2024-05-01 10:00:00"}));
   EXPECT_EQ(FailedState(0), "-77 参数错误");
   EXPECT_EQ(FailedState(1), "无号码");
@@ -128,12 +128,13 @@ TEST_F(SmsSendCycleTest, RowsThatFailBeforeTheFailedListIsFilledShowAsIfItHadBee
     Tick();  // A: refused as C was
     EXPECT_TRUE(PumpUntil([&] { return failedRows() == "5"; }));
     if (whenNeeded) {
-      EXPECT_EQ(w.m_listFailed.GetItemCount(), 3) << "only the rows a send moved there, before its tab was chosen";
+      EXPECT_EQ(Q(w).listFailed().GetItemCount(), 3) << "only the rows a send moved there, before its tab was chosen";
     }
     w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+    EXPECT_TRUE(PumpUntil([&] { return Q(w).failedFill().done; }));
     Rows rows;
-    for (int row = 0; row < w.m_listFailed.GetItemCount(); ++row)
-      rows.push_back(std::string(w.m_listFailed.GetItemText(row, 0)) + " " + FailedState(row));
+    for (int row = 0; row < Q(w).listFailed().GetItemCount(); ++row)
+      rows.push_back(std::string(Q(w).listFailed().GetItemText(row, 0)) + " " + FailedState(row));
     window_.reset();
     return rows;
   };
@@ -177,7 +178,7 @@ TEST_F(SmsSendCycleTest, NotActivatedIsShownOnceAndAFailedBalanceIsAskedAgainEve
   // soon as it is there; every tick asks again.
   EXPECT_EQ(g_failedShown, 0);
   gateway_.SetAccount("qzj", "wrong", 5);
-  window_->m_bBalancePending = true;
+  Q(*window_).WantBalance();
   for (int tick = 0; tick < 3; ++tick) {
     Tick();
     ASSERT_TRUE(PumpUntil([&] { return g_failedShown == tick + 1; }));
@@ -278,9 +279,9 @@ TEST_F(SmsSendCycleTest, RowsWithoutANumberFailAtOnceAndAGroupOfThemSendsNothing
   Tick();  // A's result, then B: no number at all
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance"}));
-  EXPECT_EQ(ListRows(w.m_listFailed), (Rows{"3||||B|2024-05-01 10:00:00", "2||||A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(ListRows(Q(w).listFailed()), (Rows{"3||||B|2024-05-01 10:00:00", "2||||A|2024-05-01 10:00:00"}));
   EXPECT_EQ(TableRows(), (Rows{"2  1 2024-05-01 10:00:00", "3  1 2024-05-01 10:00:00"}));
-  EXPECT_TRUE(PumpUntil([&] { return w.m_listSending.GetItemCount() == 0; }));
+  EXPECT_TRUE(PumpUntil([&] { return Q(w).listSending().GetItemCount() == 0; }));
 }
 
 TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThem) {
@@ -331,12 +332,12 @@ TEST_F(SmsSendCycleTest, ABatchLongerThanOnePartChangesStateAPartAtATimeEachPart
   RefuseOnRow("DELETE", 1400);
   CreateAndSettle();
   Tick();
-  ASSERT_TRUE(PumpUntil([&] { return gateway_.SentMessages().size() == 1 && window_->m_sendsOut.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.SentMessages().size() == 1 && Q(*window_).sendsOut().empty(); }));
   EXPECT_EQ(gateway_.SentMessages()[0].mobiles.size(), first + second) << "the parts marked go";
-  EXPECT_FALSE(window_->m_resultParts.empty()) << "the refused deletion waits";
+  EXPECT_FALSE(Q(*window_).resultParts().empty()) << "the refused deletion waits";
   EXPECT_EQ(RowsInState(2), first + second) << "the parts the gateway took, their deletion refused";
   EXPECT_EQ(RowsInState(0), last) << "the part refused and after it";
-  EXPECT_EQ(IdsAndStates(window_->m_listSending).size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(IdsAndStates(Q(*window_).listSending()).size(), static_cast<size_t>(kRows));
   EXPECT_EQ(SendingState(0), "发送中");
   EXPECT_EQ(Counts(), std::make_pair(kRows, 0));
 
@@ -344,13 +345,13 @@ TEST_F(SmsSendCycleTest, ABatchLongerThanOnePartChangesStateAPartAtATimeEachPart
   // result waits behind the refused deletion.
   RefuseOnRow("UPDATE", 10, false);
   Tick();
-  ASSERT_TRUE(PumpUntil([&] { return gateway_.SentMessages().size() == 2 && window_->m_sendsOut.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return gateway_.SentMessages().size() == 2 && Q(*window_).sendsOut().empty(); }));
   EXPECT_EQ(gateway_.SentMessages()[1].mobiles.size(), last);
   EXPECT_EQ(RowsInState(2), static_cast<size_t>(kRows));
   // The deletion taken, the next tick stores every part.
   RefuseOnRow("DELETE", 1400, false);
   Tick();
-  ASSERT_TRUE(PumpUntil([&] { return window_->m_resultParts.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return Q(*window_).resultParts().empty(); }));
   ASSERT_TRUE(Settle());
   std::map<std::string, int> sent;
   for (const auto& message : gateway_.SentMessages())
@@ -358,11 +359,11 @@ TEST_F(SmsSendCycleTest, ABatchLongerThanOnePartChangesStateAPartAtATimeEachPart
   EXPECT_EQ(sent.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& n) { return n.second != 1; }), 0);
   EXPECT_EQ(TableRows(), Rows{});
-  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Q(*window_).listSending().GetItemCount(), 0);
 
   window_.reset();
   CreateAndSettle();
-  EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0) << "nothing unconfirmed";
+  EXPECT_EQ(Q(*window_).listFailed().GetItemCount(), 0) << "nothing unconfirmed";
 }
 
 TEST_F(SmsSendCycleTest, AResultDuringTheConnectionSwapIsRecordedWhenTheConnectionIsBack) {
@@ -373,7 +374,7 @@ TEST_F(SmsSendCycleTest, AResultDuringTheConnectionSwapIsRecordedWhenTheConnecti
   Tick();  // B goes
   ASSERT_TRUE(Settle());
   CDbManager* own = w.ExchangeDatabase(nullptr);
-  w.m_bBalancePending = true;
+  Q(w).WantBalance();
   gateway_.SetAccount("qzj", "qzj", 42);
   Tick();  // no batch, the send result waits, the balance is asked
   ASSERT_TRUE(SettleAndPost());
@@ -426,12 +427,12 @@ TEST_F(SmsSendCycleTest, TheUserInterfaceGoesOnWhileTheGatewayHoldsASend) {
   // Ticks run and queue, messages are handled, messages can be queued.
   EXPECT_TRUE(w.EnqueueMessage("王", "", "13900000002", "B"));
   Tick();
-  EXPECT_EQ(IdsAndStates(w.m_listSending), (std::vector<std::string>{"2 发送中", "1 发送中"}));
+  EXPECT_EQ(IdsAndStates(Q(w).listSending()), (std::vector<std::string>{"2 发送中", "1 发送中"}));
   EXPECT_EQ(w.m_missions.WriteIndex() - w.m_missions.ReadIndex(), 2u);  // A being sent, B behind it
   EXPECT_TRUE(w.EnqueueMessage("", "李", "13900000003", "C"));
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   Pump();
-  EXPECT_EQ(w.m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
+  EXPECT_EQ(Q(w).tabs().GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
   gateway_.Http().Release(true);
   ASSERT_TRUE(SettleAndPost());
   Tick();  // A's and B's results; C goes
@@ -463,8 +464,7 @@ TEST_F(SmsSendCycleTest, ASentBatchsRowsGoAtOnceAndItsBalanceIsAskedWithinOneInt
       Answer held = Answer::Text("ok7");
       held.hold = true;
       gateway_.Http().Script(held);
-      w.m_bBalancePending = true;
-      w.RequestBalance();
+      Q(w).AskBalance();
       ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
     }
     ASSERT_TRUE(w.EnqueueMessage("王", "", ("1390000" + std::to_string(1000 + round)).c_str(),
@@ -482,7 +482,7 @@ TEST_F(SmsSendCycleTest, ASentBatchsRowsGoAtOnceAndItsBalanceIsAskedWithinOneInt
     EXPECT_LT(deletedAt - sentAt, 2 * interval);
     if (askedAt - deletedAt < interval) ++timely;
     ASSERT_TRUE(Settle());
-    ASSERT_TRUE(PumpUntil([&] { return w.m_nBalanceRequests == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return Q(w).balanceRequests() == 0; }));
   }
   EXPECT_EQ(timely, kRounds);
   EXPECT_EQ(gateway_.SentMessages().size(), static_cast<size_t>(kRounds));
@@ -502,8 +502,8 @@ TEST_F(SmsSendCycleTest, ASendThatTimesOutIsUnconfirmedAndNotSentAgain) {
   Tick();  // A goes and is held
   ASSERT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
   // The client's time-out passes on the clock.
-  ASSERT_TRUE(PumpUntil([&] { return window_->m_listFailed.GetItemCount() == 1; }));
-  EXPECT_EQ(ListRows(window_->m_listFailed), (Rows{"1|||13900000001|A|2024-05-01 10:00:00"}));
+  ASSERT_TRUE(PumpUntil([&] { return Q(*window_).listFailed().GetItemCount() == 1; }));
+  EXPECT_EQ(ListRows(Q(*window_).listFailed()), (Rows{"1|||13900000001|A|2024-05-01 10:00:00"}));
   EXPECT_EQ(FailedState(0), "未确认");
   EXPECT_EQ(TableRows(), (Rows{"1 13900000001 3 2024-05-01 10:00:00"}));
   EXPECT_EQ(Counts(), std::make_pair(0, 1));
@@ -516,7 +516,7 @@ TEST_F(SmsSendCycleTest, ASendThatTimesOutIsUnconfirmedAndNotSentAgain) {
   Tick();
   Tick();
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(ListRows(window_->m_listFailed), (Rows{"1|||13900000001|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(ListRows(Q(*window_).listFailed()), (Rows{"1|||13900000001|A|2024-05-01 10:00:00"}));
   EXPECT_EQ(FailedState(0), "未确认");
   size_t sends = 0;
   for (const std::string& path : Paths()) sends += path == "send";
@@ -541,14 +541,14 @@ TEST_F(SmsSendCycleTest, RowsHandedOverWhenTheProgramStoppedAreUnconfirmedAtStar
       Pump();
       platform::FakeClock::Advance(USER_TIMER_MINIMUM);
     }
-    EXPECT_EQ(IdsAndStates(window_->m_listSending), std::vector<std::string>{}) << "listed before the marking";
-    EXPECT_EQ(window_->m_listFailed.GetItemCount(), 0) << "listed before the marking";
+    EXPECT_EQ(IdsAndStates(Q(*window_).listSending()), std::vector<std::string>{}) << "listed before the marking";
+    EXPECT_EQ(Q(*window_).listFailed().GetItemCount(), 0) << "listed before the marking";
   }
   UntilListsHoldTheirFirstPage(*window_);
   ASSERT_TRUE(Settle());
   ScriptedQueueWindow& w = *window_;
-  EXPECT_EQ(ListRows(w.m_listSending), (Rows{"2|||13900000002|B|2024-05-01 10:00:00"}));
-  EXPECT_EQ(ListRows(w.m_listFailed),
+  EXPECT_EQ(ListRows(Q(w).listSending()), (Rows{"2|||13900000002|B|2024-05-01 10:00:00"}));
+  EXPECT_EQ(ListRows(Q(w).listFailed()),
             (Rows{"1|||13900000001|A|2024-05-01 10:00:00", "3|||13900000003|C|2024-05-01 10:00:00"}));
   EXPECT_EQ(FailedState(0), "未确认");
   EXPECT_EQ(FailedState(1), "");
@@ -598,7 +598,7 @@ TEST_F(SmsSendCycleTest, ClosingWithASlowGatewayEndsWithinTheBoundAndSendsNothin
 
   // The next start sends A once and leaves B to the user.
   CreateAndSettle();
-  EXPECT_EQ(ListRows(window_->m_listSending), (Rows{"1|||13900000001|A|2024-05-01 10:00:00"}));
+  EXPECT_EQ(ListRows(Q(*window_).listSending()), (Rows{"1|||13900000001|A|2024-05-01 10:00:00"}));
   EXPECT_EQ(FailedState(0), "未确认");
   Tick();
   ASSERT_TRUE(Settle());
@@ -635,7 +635,7 @@ TEST_P(SmsSendAtExitTest, LeavesNothingToSendAgainAfterARestart) {
   }
 
   CreateAndSettle();
-  EXPECT_EQ(window_->m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Q(*window_).listSending().GetItemCount(), 0);
   Tick();
   Tick();
   ASSERT_TRUE(Settle());

@@ -194,7 +194,8 @@ class SmsSendCycleTest : public SmsQueueTest {
         ::TranslateMessage(&m);
         ::DispatchMessageA(&m);
       }
-      if (!WaitsForWriters() || SmsQueueWriter::Undone() == 0 || !SmsQueueWriter::WaitForAllWork(20000)) break;
+      if (!WaitsForWriters() || ScriptedQueueWindow::WritersIdle()) break;
+      ScriptedQueueWindow::WaitForWriters();
       if (!::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
     }
     for (const MSG& k : kept) ::PostMessageA(k.hwnd, k.message, k.wParam, k.lParam);
@@ -254,7 +255,7 @@ class SmsSendCycleTest : public SmsQueueTest {
     return static_cast<size_t>(-1);
   }
   // The state cell of a failed-list row, and of a sending-list row.
-  std::string FailedState(int row) { return std::string(window_->m_listFailed.GetItemText(row, kColSmsQueueCount)); }
+  std::string FailedState(int row) { return std::string(Q(*window_).listFailed().GetItemText(row, kColSmsQueueCount)); }
   // A list's rows from the top, "ID state" each ("ID " while the state
   // cell is empty).
   static std::vector<std::string> IdsAndStates(CListCtrl& list) {
@@ -265,7 +266,7 @@ class SmsSendCycleTest : public SmsQueueTest {
     return rows;
   }
   std::string SendingState(int row) {
-    return std::string(window_->m_listSending.GetItemText(row, kColSmsQueueCount));
+    return std::string(Q(*window_).listSending().GetItemText(row, kColSmsQueueCount));
   }
 
   // Until the worker has carried out every mission queued so far.

@@ -35,6 +35,7 @@
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -244,8 +245,8 @@ TEST(SmsKillDriver, SendsUntilNothingWaits) {
       ::TranslateMessage(&m);
       ::DispatchMessageA(&m);
     }
-    if (window->m_sendsOut.empty() && !window->m_writer.Busy()) {
-      if (window->m_listSending.GetItemCount() == 0) break;
+    if (Q(*window).sendsOut().empty() && Q(*window).WriterIdle()) {
+      if (Q(*window).listSending().GetItemCount() == 0) break;
       // Ticks a few milliseconds apart stand in for the timer's seconds.
       if (Clock::now() >= nextTick) {
         ::SendMessageA(window->m_hWnd, WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);

@@ -16,6 +16,7 @@
 #include "contact/follow_up_page.h"
 #include "contact/sms_compose_page.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "controls/tests/page_test_support.h"
 #include "records/column_chooser.h"
 #include "records/customer_page.h"
@@ -236,10 +237,10 @@ TEST_F(HandOffTest, TheRemindersCountTheSmsQueueAndRecountAfterACancel) {
   EXPECT_FALSE(pane->m_btnSmsFailed.GetHighlight());
 
   // Cancelling one queued message in the queue window recounts.
-  queue->m_listSending.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  Q(*queue).listSending().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   {
     pagetest::MenuScript menu(queue->m_hWnd, ID_SMSQUEUE_CANCEL);
-    pagetest::Notify(queue->m_listSending, NM_RCLICK);
+    pagetest::Notify(Q(*queue).listSending(), NM_RCLICK);
   }
   EXPECT_EQ(Text(pane->m_btnSmsWaiting), "2 条待发");
 
@@ -247,7 +248,7 @@ TEST_F(HandOffTest, TheRemindersCountTheSmsQueueAndRecountAfterACancel) {
   queue->ShowWindow(SW_HIDE);
   pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REMIND_SMS_FAILED, BN_CLICKED), 0);
   EXPECT_TRUE(queue->IsWindowVisible());
-  EXPECT_EQ(queue->m_tabs.GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
+  EXPECT_EQ(Q(*queue).tabs().GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
 }
 
 TEST_F(HandOffTest, TheRemindersRecountAfterASendTickAndAgainWhenItsResultIsIn) {
@@ -266,7 +267,7 @@ TEST_F(HandOffTest, TheRemindersRecountAfterASendTickAndAgainWhenItsResultIsIn) 
 
   const int interval = std::max(g_nSmsInterval, kMinSmsIntervalSeconds) * 1000;
   paneltest::RunClock(interval);
-  EXPECT_EQ(queue->m_listSending.GetItemCount(), 1);
+  EXPECT_EQ(Q(*queue).listSending().GetItemCount(), 1);
   EXPECT_EQ(Text(pane->m_btnSmsWaiting), "1 条待发");
   EXPECT_EQ(Text(pane->m_btnSmsFailed), "2 条失败");
   EXPECT_TRUE(pane->m_btnSmsFailed.GetHighlight());
@@ -279,7 +280,7 @@ TEST_F(HandOffTest, TheRemindersRecountAfterASendTickAndAgainWhenItsResultIsIn) 
     paneltest::Pump();
     return Text(pane->m_btnSmsFailed) == "3 条失败";
   })) << Text(pane->m_btnSmsFailed);
-  EXPECT_EQ(queue->m_listSending.GetItemCount(), 0);
+  EXPECT_EQ(Q(*queue).listSending().GetItemCount(), 0);
   EXPECT_EQ(Text(pane->m_btnSmsWaiting), "0 条待发");
   EXPECT_FALSE(pane->m_btnSmsWaiting.GetHighlight());
 }

@@ -6,6 +6,7 @@
 
 #include "app/frame/tests/main_panel_fixture.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 
 namespace {
 
@@ -15,13 +16,13 @@ TEST_F(MainPanelTest, CompactionTakesTheQueueWindowsConnectionAwayAndGivesItBack
   Sql("insert into list (客户编号,先生姓名) values ('001','张三')");
   OpenFrame();
   dlg_ShortMsgDengDai* queue = panel_->m_pQueueWindow;
-  CDbManager* queueDb = queue->m_pDb;
+  CDbManager* queueDb = Q(*queue).db();
   ASSERT_NE(queueDb, nullptr);
 
   EXPECT_EQ(CompactProgramDatabase(), 1);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"成功压缩数据库"});
   EXPECT_EQ(boxes_->Calls()[0].owner, panel_->m_hWnd);
-  EXPECT_EQ(queue->m_pDb, queueDb);
+  EXPECT_EQ(Q(*queue).db(), queueDb);
   EXPECT_TRUE(queueDb->IsOpen());
   EXPECT_EQ(Value("select * from list", "先生姓名"), "张三");
 
@@ -34,7 +35,7 @@ TEST_F(MainPanelTest, CompactionTakesTheQueueWindowsConnectionAwayAndGivesItBack
     EXPECT_EQ(CompactProgramDatabase(), 0);
   }
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"压缩数据库失败!"});
-  EXPECT_EQ(queue->m_pDb, queueDb);
+  EXPECT_EQ(Q(*queue).db(), queueDb);
   EXPECT_TRUE(queueDb->IsOpen());
   EXPECT_TRUE(g_pDb->IsOpen());
   EXPECT_EQ(Value("select * from list", "先生姓名"), "张三");

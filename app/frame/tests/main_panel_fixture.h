@@ -27,7 +27,8 @@
 #include "cards/card_reader.h"
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
-#include "contact/sms_queue_window_writer.h"
+#include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "platform/afx/afx_win.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/msgbox.h"
@@ -48,7 +49,10 @@ inline void Pump() {
       ::TranslateMessage(&m);
       ::DispatchMessageA(&m);
     }
-    if (SmsQueueWriter::Undone() == 0 || !SmsQueueWriter::WaitForAllWork(20000)) return;
+    dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
+    dlg_ShortMsgDengDai* queue = panel ? panel->m_pQueueWindow : nullptr;
+    if (!queue || Q(*queue).WriterIdle()) return;
+    Q(*queue).WaitForWriter();
     if (!::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) return;
   }
 }

@@ -20,6 +20,7 @@
 #include "contact/follow_up_page.h"
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "controls/progress_dlg.h"
 #include "controls/tests/page_test_support.h"
 #include "platform/gdi/surface.h"
@@ -504,7 +505,7 @@ TEST_F(MainPanelTest, TheQueueWindowGoesFirstAndTheGatewayWithThePanel) {
                              panel_->PageOfTab(2)->m_hWnd,
                              reinterpret_cast<CWnd*>(panel_->m_pPrintList)->m_hWnd,
                              reinterpret_cast<CWnd*>(panel_->m_pComposePage)->m_hWnd};
-  EXPECT_NE(panel_->m_pQueueWindow->m_pDb, nullptr);
+  EXPECT_NE(Q(*panel_->m_pQueueWindow).db(), nullptr);
   g_destroyed.clear();
   HHOOK hook = ::SetWindowsHookExA(WH_CBT, RecordDestroy, nullptr, ::GetCurrentThreadId());
   // The panel goes as the view deletes it, its windows still there.

@@ -16,6 +16,7 @@
 #include "cards/card_page.h"
 #include "cards/card_search.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "records/customer_page.h"
 #include "records/daily_reminders.h"
 
@@ -115,13 +116,13 @@ TEST_F(SharedDatabaseTest, ABusyDatabaseWhileThePanelIsMadeLeavesTheQueueWorking
     Pump();
     for (const std::string& box : BoxTexts()) EXPECT_EQ(box.find("短信"), std::string::npos) << box;
     ASSERT_NE(panel_->m_pQueueWindow, nullptr);
-    EXPECT_EQ(panel_->m_pQueueWindow->m_pDb, nullptr);
+    EXPECT_EQ(Q(*panel_->m_pQueueWindow).db(), nullptr);
     ASSERT_NE(Reminders(), nullptr);
     EXPECT_EQ(TextOf(Reminders()->m_btnSmsWaiting), "? 条待发");
     EXPECT_EQ(TextOf(Reminders()->m_btnSmsFailed), "? 条失败");
   }
   Tick();
-  EXPECT_NE(panel_->m_pQueueWindow->m_pDb, nullptr);
+  EXPECT_NE(Q(*panel_->m_pQueueWindow).db(), nullptr);
   EXPECT_EQ(TextOf(Reminders()->m_btnSmsWaiting), "2 条待发");
   EXPECT_EQ(TextOf(Reminders()->m_btnSmsFailed), "1 条失败");
 }

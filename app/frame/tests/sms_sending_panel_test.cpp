@@ -12,6 +12,7 @@
 #include "contact/gateway_stub/sms_gateway_stub.h"
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "platform/inet/wininet.h"
 
 namespace paneltest {
@@ -120,14 +121,14 @@ TEST_F(SmsSendingPanelTest, SendsInBatchesShowsTheBalanceAndSendsNothingTwice) {
   EXPECT_EQ(Label(), "剩余短信:55");
   // The failed list as its tab shows it (it is filled when first chosen).
   Queue().ShowTab(dlg_ShortMsgDengDai::kTabFailed);
-  ASSERT_EQ(Queue().m_listFailed.GetItemCount(), 1);
-  EXPECT_EQ(std::string(Queue().m_listFailed.GetItemText(0, 0)), "2");
+  ASSERT_EQ(Q(Queue()).listFailed().GetItemCount(), 1);
+  EXPECT_EQ(std::string(Q(Queue()).listFailed().GetItemText(0, 0)), "2");
   TCITEMA item{};
   char buffer[32] = {};
   item.mask = TCIF_TEXT;
   item.pszText = buffer;
   item.cchTextMax = sizeof buffer;
-  Queue().m_tabs.GetItem(Queue().m_tabs.GetCurSel(), &item);
+  Q(Queue()).tabs().GetItem(Q(Queue()).tabs().GetCurSel(), &item);
   EXPECT_STREQ(buffer, "失败队列");
 
   // A row queued now is in flight when the program ends.

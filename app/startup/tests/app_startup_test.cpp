@@ -37,6 +37,7 @@
 #include "app/user_rights.h"
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "platform/data/database.h"
 #include "records/product_catalog.h"
 #include "platform/controls/msgbox.h"
@@ -434,7 +435,7 @@ TEST_F(AppStartupTest, AWaitForTheDatabaseBeforeTheMainWindowIsSaidOnTheScreen) 
   dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(panel->m_pQueueWindow, nullptr);
-  EXPECT_NE(panel->m_pQueueWindow->m_pDb, nullptr);
+  EXPECT_NE(Q(*panel->m_pQueueWindow).db(), nullptr);
 }
 
 // What the user-interface thread's message loop did while the program was
