@@ -186,11 +186,14 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // window's work. False without a connection.
   bool ShowStoredMessage(long id);
   // Rows waiting (0 or 2) and failed (1, 3 and up). Never waits for the
-  // writer: while a job of it is under way the counts last told stand, and
-  // the first count is read if the file lets it be read at once. False,
-  // both 0, when they could not be read (no connection yet, the database
-  // busy); the reminders are asked to count again once they can be.
-  bool GetQueueCounts(int* sending, int* failed);
+  // writer: while a job of it is under way, or recipients' rows are being
+  // stored, the counts last told stand, *current is set false (they may
+  // not be the file's), and the window has the shown counts read again
+  // once that work has ended (dlg_main::RefreshShownCounts); else they are
+  // read, if the file lets them be read at once. False, both 0, when they
+  // could not be read (no connection yet, the database busy); the
+  // reminders are asked to count again once they can be.
+  bool GetQueueCounts(int* sending, int* failed, bool* current = nullptr);
   // Selects tab kTabSending or kTabFailed and shows its list.
   void ShowTab(int tab);
   // Puts `db` (may be null) in place of the window's connection and returns
@@ -382,6 +385,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   int m_nCountedSending = 0;
   int m_nCountedFailed = 0;
   bool m_bCountsRead = false;
+  // The counts last told were answered for the file's: the shown counts
+  // are read again once the writer's work and the store have ended.
+  bool m_bRecountWanted = false;
   // The window's writes that no user waits for, on a thread and connection
   // of their own.
   SmsQueueWriter m_writer;

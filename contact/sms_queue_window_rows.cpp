@@ -177,14 +177,18 @@ void dlg_ShortMsgDengDai::ShowStoredRows() {
   }
 }
 
-bool dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
+bool dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed, bool* current) {
   int waiting = m_nCountedSending, failures = m_nCountedFailed;
   bool read = m_bCountsRead;
   // A batch that may still be undone is not counted, and a read now would
-  // wait for the writer's commit: the counts last told stand. Else (the
-  // first count too) they are read, unless another program keeps the file
-  // from being read just then; the next tick counts again.
-  if (!m_bStoringMessages && !(m_bCountsRead && m_writer.Working())) {
+  // wait for the writer's commit: the counts last told stand, and are read
+  // again once that work has ended (GoOn). Else (the first count too) they
+  // are read, unless another program keeps the file from being read just
+  // then; the next tick counts again.
+  const bool kept = m_bStoringMessages || (m_bCountsRead && m_writer.Working());
+  if (kept) {
+    m_bRecountWanted = true;
+  } else {
     CSingleLock lock(&m_lock, TRUE);
     read = m_pDb && m_pDb->ReadableNow() && SmsQueueTable(m_pDb).Count(&waiting, &failures);
     if (!read) waiting = failures = 0;
@@ -194,6 +198,7 @@ bool dlg_ShortMsgDengDai::GetQueueCounts(int* sending, int* failed) {
   }
   if (sending) *sending = waiting;
   if (failed) *failed = failures;
+  if (current) *current = !kept;
   return read;
 }
 

@@ -23,6 +23,7 @@
 // that it shows after them.
 #include <algorithm>
 
+#include "app/frame/main_panel.h"
 #include "contact/sms_queue_window.h"
 #include "contact/sms_queue_window_internal.h"
 
@@ -57,6 +58,11 @@ void dlg_ShortMsgDengDai::GoOn(bool takeStep) {
     return;
   }
   m_writer.RunDone();
+  // Counts told while the writer worked are read again once it is done.
+  if (m_bRecountWanted && !m_writer.Busy()) {
+    m_bRecountWanted = false;
+    if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
+  }
   // A job under way, or one whose follow-up has not run: its message comes.
   if (m_steps.empty() || m_writer.Busy()) return;
   if (!takeStep) {

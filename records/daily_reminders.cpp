@@ -189,16 +189,20 @@ void dlg_meiritixing::RefreshSummary() {
   }
 
   int waiting = 0, failed = 0;
+  bool current = true;
   dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
-  const bool read = panel && panel->m_pQueueWindow && panel->m_pQueueWindow->GetQueueCounts(&waiting, &failed);
-  // Without a panel there is no queue to count.
+  const bool read =
+      panel && panel->m_pQueueWindow && panel->m_pQueueWindow->GetQueueCounts(&waiting, &failed, &current);
+  // Without a panel there is no queue to count. Counts the window last
+  // told (its writer at work) show, and are not current for the version.
   m_bCountsRead = read || !panel || !panel->m_pQueueWindow;
+  m_bQueueCountsCurrent = current;
   ShowSmsCount(m_btnSmsWaiting, m_bCountsRead, kSmsWaitingText, kSmsWaitingUnreadText, waiting);
   ShowSmsCount(m_btnSmsFailed, m_bCountsRead, kSmsFailedText, kSmsFailedUnreadText, failed);
 }
 
 bool dlg_meiritixing::ShowsCurrentCounts() {
-  return m_bCountsRead && g_pDb && g_pDb->DataVersion() == m_nCountedVersion;
+  return m_bCountsRead && m_bQueueCountsCurrent && g_pDb && g_pDb->DataVersion() == m_nCountedVersion;
 }
 
 void dlg_meiritixing::ShowRecords(ReminderKind kind) {

@@ -40,7 +40,7 @@ class dlg_meiritixing : public CDialog {
   void RefreshSummary();
   // Whether the counts shown are still those of the data: nothing changed
   // in the file since they were counted (this program's writes and
-  // another's alike), and the queue's could be read then. One look at the
+  // another's alike), and the queue's were read then. One look at the
   // file, microseconds.
   bool ShowsCurrentCounts();
 
@@ -89,9 +89,12 @@ class dlg_meiritixing : public CDialog {
   void ShowRecords(ReminderKind kind);
 
   // The global manager's data version the shown counts were counted at,
-  // and whether they were all read then.
+  // whether they were all read then, and whether the queue's were read
+  // then (not the counts the queue window last told while its writer
+  // worked, which it has counted again once it is done).
   unsigned m_nCountedVersion = 0;
   bool m_bCountsRead = false;
+  bool m_bQueueCountsCurrent = false;
 };
 
 // Recounts the reminders pane of the customer page, when both exist. The

@@ -349,12 +349,17 @@ TEST_F(SmsQueueWriterTest, TheWritersCommitsLeaveTheKeptReminderCountsInUseAnoth
 
 // The writer held at a job (another program's lock, a slow disk): a row
 // another window stored (a customer record's save with its referrer's
-// messages) is taken at once, without a wait for the writer; it shows on
-// top of the sending list once the writer is let go.
-TEST_F(SmsQueueWriterTest, ARowStoredElsewhereIsTakenAtOnceWhileTheWriterIsHeld) {
+// messages) is taken at once, and the counts answer at once, without a
+// wait for the writer; the row shows on top of the sending list, and the
+// counts are read again, once the writer is let go.
+TEST_F(SmsQueueWriterTest, ARowStoredElsewhereAndTheCountsAreTakenAtOnceWhileTheWriterIsHeld) {
   AddRowWithId(1, "13900000001", "A");
   CreateAndSettle();
   ScriptedQueueWindow& w = *window_;
+  int sending = -1, failed = -1;
+  bool current = false;
+  ASSERT_TRUE(w.GetQueueCounts(&sending, &failed, &current));
+  ASSERT_TRUE(current);
   long id = 0;
   {
     CDbTransaction transaction(g_pDb);
@@ -366,11 +371,17 @@ TEST_F(SmsQueueWriterTest, ARowStoredElsewhereIsTakenAtOnceWhileTheWriterIsHeld)
   {
     WritersNotWaitedFor looking;
     EXPECT_TRUE(w.ShowStoredMessage(id));
+    EXPECT_TRUE(w.GetQueueCounts(&sending, &failed, &current));
+    EXPECT_EQ(sending, 1) << "the counts last told";
+    EXPECT_FALSE(current);
     EXPECT_FALSE(held.LetGoByWatchdog()) << "the user's thread waited for the writer";
   }
   held.LetGo();
   ASSERT_TRUE(PumpUntil([&] { return Q(w).listSending().GetItemCount() == 2; }));
   EXPECT_EQ(Ids(Q(w).listSending()), (std::vector<std::string>{std::to_string(id), "1"}));
+  EXPECT_TRUE(w.GetQueueCounts(&sending, &failed, &current));
+  EXPECT_EQ(sending, 2);
+  EXPECT_TRUE(current);
 }
 
 // Two of the writer's jobs end before the window hears of either: the

@@ -6,6 +6,10 @@
 // panel is made leaves the SMS queue working from the next tick on.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -99,6 +103,54 @@ TEST_F(SharedDatabaseTest, TheKeptCountsFollowAnotherProgramAtTheNextPageShownOr
   other.Exec(u8"delete from 短信发送队列 where 已失败=2");
   Tick();
   EXPECT_EQ(RemindersRead(), "有 2 个拍照客户 [察看]|0 条待发|1 条失败");
+}
+
+// The queue's writer at work when the customer page is shown after another
+// program queued messages: the reminders show at once the queue's counts
+// last told, without waiting for the writer, and count the queue again once
+// its work has ended, though nothing changed in the file since.
+TEST_F(SharedDatabaseTest, QueueCountsToldWhileTheWriterWorksAreCountedAgainOnceItIsDone) {
+  OpenFrame();
+  Pump();
+  panel_->SelectTab(dlg_main::kTabCustomers);
+  ASSERT_NE(Reminders(), nullptr);
+  ASSERT_EQ(TextOf(Reminders()->m_btnSmsWaiting), "0 条待发");
+  apptest::OtherConnection other(File());
+  other.Exec(u8"insert into 短信发送队列 (先生,小姐,号码,内容,已失败) values ('','','13900000001','A',2),"
+            u8"('','','13900000002','A',2)");
+
+  // The writer held at a job until the test lets it go.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool entered = false, letGo = false;
+  auto release = [&] {
+    std::lock_guard<std::mutex> guard(mutex);
+    letGo = true;
+    changed.notify_all();
+  };
+  std::shared_ptr<void> releaseAtEnd(nullptr, [&](void*) { release(); });
+  Q(*panel_->m_pQueueWindow)
+      .Submit(
+          [&](CDbManager*) {
+            std::unique_lock<std::mutex> lock(mutex);
+            entered = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return letGo; });
+          },
+          {});
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return entered; }));
+  }
+  panel_->SelectTab(dlg_main::kTabCards);
+  panel_->SelectTab(dlg_main::kTabCustomers);
+  EXPECT_EQ(TextOf(Reminders()->m_btnSmsWaiting), "0 条待发") << "the counts last told, at once";
+  EXPECT_FALSE(Reminders()->ShowsCurrentCounts());
+
+  release();
+  Pump();
+  EXPECT_EQ(TextOf(Reminders()->m_btnSmsWaiting), "2 条待发");
+  EXPECT_TRUE(Reminders()->ShowsCurrentCounts());
 }
 
 // Another program holds the database while the panel is made: no box says
