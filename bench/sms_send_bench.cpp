@@ -148,16 +148,16 @@ void BM_WholePath(benchmark::State& state) {
       w.EnqueueMessage("王", "", number, Text(i).c_str());
     }
     auto t1 = Clock::now();
-    // A batch a text: each read, handed over and given to the worker in
-    // its steps. A batch waits while the writer stores the last one's
-    // part; it is begun again.
+    // A batch a text, begun by a tick: each read, handed over and given to
+    // the worker in its steps. A batch waits while the writer stores the
+    // last one's part; it is begun again.
     const auto missions = Q(w).missionsQueued() + kMessages;
     for (long tries = 0; Q(w).missionsQueued() < missions; ++tries) {
       if (tries > 100L * kMessages) {
         std::fprintf(stderr, "the batches did not go out\n");
         std::abort();
       }
-      w.BuildSendBatch();
+      w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
       PumpUntil([&] {
         return Q(w).batch().stage == SmsQueueWindowTestView::Stage::None && Q(w).WriterIdle();
       });
