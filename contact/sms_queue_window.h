@@ -420,8 +420,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void Wake();
   // Runs the writer's follow-ups in order, then, when `takeStep`, the first
   // step, unless something holds it (see above); while steps remain, wakes
-  // the window again, after the user's input when some waits.
-  void GoOn(bool takeStep);
+  // the window again, after the user's input when some waits (but for the
+  // step timer's, `afterInput`, which comes after it).
+  void GoOn(bool takeStep, bool afterInput = false);
   void RunStep(Step step);
   // Gives the writer `work` and waits for it, and for the follow-ups of
   // what it was given before (the window's end).

@@ -51,7 +51,7 @@ void dlg_ShortMsgDengDai::Wake() {
   PostMessage(kMsgSmsGoOn, 0, 0);
 }
 
-void dlg_ShortMsgDengDai::GoOn(bool takeStep) {
+void dlg_ShortMsgDengDai::GoOn(bool takeStep, bool afterInput) {
   if (m_bEnding || m_bStoringMessages || !GetSafeHwnd()) return;
   if (m_nHandlers > 1) {
     m_bHeldByHandler = true;
@@ -69,8 +69,10 @@ void dlg_ShortMsgDengDai::GoOn(bool takeStep) {
     Wake();
     return;
   }
-  // Input waiting goes first: the timer's message comes after it.
-  if (::GetInputState()) {
+  // Input waiting goes first: the timer's message comes after it, and
+  // then the step goes whatever input came since, so that a stream of
+  // input slows the work without stopping it.
+  if (!afterInput && ::GetInputState()) {
     SetTimer(kStepTimer, USER_TIMER_MINIMUM, nullptr);
     return;
   }
@@ -119,7 +121,7 @@ LRESULT dlg_ShortMsgDengDai::OnResultsReady(WPARAM, LPARAM) {
 void dlg_ShortMsgDengDai::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kStepTimer) {
     KillTimer(kStepTimer);
-    GoOn(true);
+    GoOn(true, true);
     return;
   }
   if (nIDEvent != kSendTimer) {

@@ -101,7 +101,7 @@ class SmsQueueDesksTest : public SmsQueueListsTest {
       for (Desk* d : std::initializer_list<Desk*>{window_.get(), other_.get()})
         if (d && (Q(*d).sending().Reading() || Q(*d).failed().Reading())) return false;
       return true;
-    }));
+    })) << "A: " << Q(A()).Holds() << "\nB: " << (other_ ? Q(B()).Holds() : "");
   }
   // The desk's send tick, as its timer gives it, and its messages after.
   void TickOf(Desk& desk) {

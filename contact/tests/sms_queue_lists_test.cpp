@@ -829,7 +829,7 @@ TEST_F(SmsQueueListsTest, TwoKindsOfLongWorkHeldForTheUsersInputAtOnceBothGoOn) 
   auto busy = [&] {
     return !Q(w).sendingFill().done || Q(w).batch().stage != Stage::None || !Q(w).sendsOut().empty() || !Q(w).resultParts().empty();
   };
-  size_t heldWhenTaken = 0;
+  bool bothHeldWhenTaken = false;
   bool taken = false;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while ((busy() || !taken) && std::chrono::steady_clock::now() < limit) {
@@ -841,18 +841,51 @@ TEST_F(SmsQueueListsTest, TwoKindsOfLongWorkHeldForTheUsersInputAtOnceBothGoOn) 
     }
     if (m.message == WM_MOUSEMOVE && !taken) {
       taken = true;
-      heldWhenTaken = Q(w).stepsWaiting();
+      // A balance answer's step may wait too on a loaded machine.
+      bothHeldWhenTaken = Q(w).Waits(SmsQueueWindowTestView::Step::FillSending) &&
+                          Q(w).Waits(SmsQueueWindowTestView::Step::Batch);
     }
     ::TranslateMessage(&m);
     ::DispatchMessageA(&m);
   }
   EXPECT_TRUE(taken);
-  EXPECT_EQ(heldWhenTaken, 2u) << "the fill's step and the batch's, held at once";
+  EXPECT_TRUE(bothHeldWhenTaken) << "the fill's step and the batch's, held at once";
   EXPECT_TRUE(Q(w).sendingFill().done);
   EXPECT_EQ(Q(w).batch().stage, Stage::None) << "the batch went on after the input";
   ASSERT_EQ(gateway_.SentMessages().size(), 1u);
   EXPECT_EQ(gateway_.SentMessages()[0].mobiles.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(Q(w).listSending().GetItemCount(), 0);
+}
+
+// The user moves the mouse without a pause: input waits each time the
+// window's step timer comes. The list's fill goes on a page a timer all
+// the same: the input slows it, and never stops it.
+TEST_F(SmsQueueListsTest, AStreamOfInputSlowsTheListsFillWithoutStoppingIt) {
+  const int kRows = 4 * sms_queue::kBatchPageRows + 10;
+  AddRows(kRows, 10000000, 0, "元旦快乐");
+  CreateFilledWhenNeeded();
+  ScriptedQueueWindow& w = *window_;
+  w.ShowWindow(SW_SHOW);
+  CRect list;
+  Q(w).listSending().GetWindowRect(&list);
+  int moves = 0;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!Q(w).sendingFill().done && std::chrono::steady_clock::now() < limit) {
+    MSG m;
+    if (!::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      platform::FakeClock::Advance(USER_TIMER_MINIMUM);
+      std::this_thread::yield();
+      continue;
+    }
+    // Input waits whenever the window would take a step.
+    const bool stepTimer = m.message == WM_TIMER && m.wParam == dlg_ShortMsgDengDai::kStepTimer;
+    if (m.hwnd == w.m_hWnd && (m.message == kMsgSmsGoOn || stepTimer))
+      platform::display::InjectMouseMove(list.CenterPoint().x + (++moves % 2), list.CenterPoint().y);
+    ::TranslateMessage(&m);
+    ::DispatchMessageA(&m);
+  }
+  EXPECT_TRUE(Q(w).sendingFill().done) << "the fill stopped under the input";
+  EXPECT_EQ(Q(w).listSending().GetItemCount(), kRows);
 }
 
 // A studio whose gateway was down for a while: ten thousand messages of one

@@ -5,7 +5,9 @@
 // presence, a balance wanted). Nothing of the window's works through it.
 #pragma once
 
+#include <algorithm>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,8 +50,20 @@ struct SmsQueueWindowTestView {
   const Window::Resend* resend() const { return w.m_resend.get(); }
   int balanceRequests() const { return w.m_nBalanceRequests; }
   uint64_t missionsQueued() const { return w.m_nMissionsQueued; }
-  // Steps waiting in the window's queue.
-  size_t stepsWaiting() const { return w.m_steps.size(); }
+  // Whether a step of the kind waits in the window's queue.
+  using Step = Window::Step;
+  // What the steps wait for, for a test's failure message.
+  std::string Holds() const {
+    auto fill = [](const ListFill& f) {
+      return std::string(f.started ? "started" : "-") + (f.done ? " done" : "") + (f.failed ? " failed" : "") +
+             (f.rereading ? " rereading" : "") + (f.rereadAfter ? " again" : "");
+    };
+    return "steps " + std::to_string(w.m_steps.size()) + (w.m_writer.Busy() ? ", writer busy" : "") +
+           (w.m_bGoOnPosted ? ", go-on posted" : "") + (w.m_bHeldByHandler ? ", held by a handler" : "") +
+           ", handlers " + std::to_string(w.m_nHandlers) + (w.m_bStoringMessages ? ", storing" : "") +
+           "; sending fill: " + fill(w.m_sendingFill) + "; failed fill: " + fill(w.m_failedFill);
+  }
+  bool Waits(Step step) const { return std::find(w.m_steps.begin(), w.m_steps.end(), step) != w.m_steps.end(); }
   // Nothing with the writer: every job given has ended and its follow-up
   // has run.
   bool WriterIdle() const { return !w.m_writer.Busy(); }
