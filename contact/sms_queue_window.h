@@ -572,9 +572,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   void QueueBatch();
   // Puts a mission into the ring; its number among the missions queued.
   uint64_t QueueMission(SMS_Mission_S* mission);
-  // Handles the results the worker delivered; when a send result moved
-  // rows (gone, failed or unconfirmed), the reminders recount the queue.
-  void DrainResults();
+  // Handles the results the worker delivered (up to `delivered`, the
+  // ring's write index, when given); when a send result moved rows (gone,
+  // failed or unconfirmed), the reminders recount the queue.
+  void DrainResults(const uint32_t* delivered = nullptr);
   void OnSendResult(SMSAC_SEND_R* result);
   // Gives the writer the first part of a result's rows, unless a part is
   // with it already; its follow-up queues the next one, and the reminders

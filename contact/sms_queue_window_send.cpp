@@ -111,6 +111,10 @@ void dlg_ShortMsgDengDai::ShowBalanceFailed() {
 }
 
 void dlg_ShortMsgDengDai::RunSendCycle() {
+  // Only what the worker delivered before the tick began: the answer to
+  // the batch the tick sends is handled on its own step after it, so that
+  // a tick's work does not depend on how soon the gateway answers.
+  const uint32_t delivered = m_results.WriteIndex();
   // While another program keeps the file from being read, the tick's reads
   // and writes would only wait for it on the user's time: they are left to
   // the next tick. Its reads come before what it gives the writer, so
@@ -124,7 +128,7 @@ void dlg_ShortMsgDengDai::RunSendCycle() {
     // unstored go on.
     WriteResultPart();
   }
-  DrainResults();
+  DrainResults(&delivered);
   if (m_bBalancePending && IsRunning()) RequestBalance();
   UnconfirmStoppedProgramsSends();
 }
@@ -444,8 +448,10 @@ uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
   return ++m_nMissionsQueued;
 }
 
-void dlg_ShortMsgDengDai::DrainResults() {
-  while (SMS_Mission_R** slot = m_results.m_reader.Peek()) {
+void dlg_ShortMsgDengDai::DrainResults(const uint32_t* delivered) {
+  while (!delivered || m_results.ReadIndex() != *delivered) {
+    SMS_Mission_R** slot = m_results.m_reader.Peek();
+    if (!slot) break;
     SMS_Mission_R* result = *slot;
     *slot = nullptr;
     m_results.m_reader.Advance();
