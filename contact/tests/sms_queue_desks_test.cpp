@@ -337,6 +337,9 @@ TEST_F(SmsQueueDesksTest, ACommandActsOnTheRowsChosenAsItsMenuOpenedAndTellsWhat
             HoldNextAnswer();
             A().SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
             EXPECT_TRUE(PumpUntil([&] { return RowsInState(2) == 3u; }));
+            // Out at the gateway, its answer held: no result of A's moves
+            // the rows while B acts on them.
+            EXPECT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
             break;
           case kCancels: EXPECT_TRUE(table.Cancel(ids, &changed)); break;
           case kResends: EXPECT_TRUE(table.Resend(ids, &resent)); break;
@@ -357,7 +360,9 @@ TEST_F(SmsQueueDesksTest, ACommandActsOnTheRowsChosenAsItsMenuOpenedAndTellsWhat
       ReadsDone();
       EXPECT_EQ(ToldTakenFirst(), std::vector<std::string>{Taken(c.told, c.taken)});
       EXPECT_EQ(Value("select count(*) as n from 短信发送队列 where 已失败=0", "n"), std::to_string(c.waitingAfter));
-      gateway_.Http().Release(true);
+      // Only the answer held now: a release for ever would let every
+      // later case's held answer go at once.
+      gateway_.Http().Release();
       ASSERT_TRUE(SendEverything());
       const std::map<std::string, int> sent = NumbersRequested(requestsBefore);
       EXPECT_EQ(sent.size(), c.other == kSends || c.waitingAfter ? 3u : 0u) << "sent what was cancelled";
