@@ -63,8 +63,11 @@ TEST(HeapWarmup, ATouchOnAnotherThreadAndTheGiveBackNeverOverlap) {
 void ExpectPassesAlone(const char* name) {
   std::string filter = std::string("--gtest_filter=") + name;
   std::string disabled = "--gtest_also_run_disabled_tests";
+  // Once: a second round in the same process would meet the heap the
+  // first one left, whatever repeat the parent was asked for.
+  std::string once = "--gtest_repeat=1";
   char self[] = "/proc/self/exe";
-  char* argv[] = {self, filter.data(), disabled.data(), nullptr};
+  char* argv[] = {self, filter.data(), disabled.data(), once.data(), nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, self, nullptr, nullptr, argv, environ), 0);
   int status = 0;
