@@ -3,8 +3,8 @@
 // at 'A' through the standard encoding, as a font of letters has it, or
 // through an encoding of its own, as a dingbat font maps its pictures to
 // the Latin codes. Written as PostScript text with the font's private part
-// and glyphs enciphered as the format asks (Adobe's Type 1 specification:
-// eexec with 55665, glyph programs with 4330 and four leading bytes).
+// and glyphs enciphered as the format has them: the private part with key
+// 55665, each glyph program with key 4330 after four leading bytes.
 #pragma once
 
 #include <cstdint>
