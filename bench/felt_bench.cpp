@@ -899,16 +899,16 @@ void CardPage(HWND tabs) {
 // ---- The SMS queue's send cycle ---------------------------------------------------
 
 // A message that starts a step of the send cycle: the queue window's send
-// timer, a batch's page or part, a result ready or a result's part, and
-// the writer's word that a job was stored, whose follow-up (the lists
-// moved, the reads held for it) is the cycle's too.
+// timer, its next step (a batch's page or part, a result's part; on the
+// step timer after the user's input), a result ready, and the writer's
+// word that a job was stored, whose follow-up (the lists moved, the reads
+// held for it) is the cycle's too.
 bool IsSendStep(const MSG& m) {
   switch (m.message) {
     case WM_TIMER:
-      if (m.wParam != dlg_ShortMsgDengDai::kSendTimer) return false;
+      if (m.wParam != dlg_ShortMsgDengDai::kSendTimer && m.wParam != dlg_ShortMsgDengDai::kStepTimer) return false;
       break;
-    case kMsgSmsBatchPage:
-    case kMsgSmsResultPart:
+    case kMsgSmsGoOn:
     case kMsgSmsResultsReady:
     case kMsgSmsStored:
       break;

@@ -48,6 +48,7 @@
 #include "contact/sms_gateway_config.h"
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "controls/tests/menu_answer.h"
 #include "platform/base/codepage.h"
 #include "platform/comctl/commctrl.h"
@@ -147,7 +148,7 @@ dlg_ShortMsgDengDai& Window() {
     owner.Attach(CreateWindowExA(0, "STATIC", "main panel", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
                                  nullptr));
     auto* window = new dlg_ShortMsgDengDai;
-    if (!window->Create(dlg_ShortMsgDengDai::IDD, &owner) || !window->m_pDb) {
+    if (!window->Create(dlg_ShortMsgDengDai::IDD, &owner) || !Q(*window).db()) {
       fprintf(stderr, "the queue window did not open\n");
       abort();
     }
@@ -368,24 +369,24 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     auto* w = new AnsweringQueueWindow;
     w->m_bFillListsWhenNeeded = true;
     steps.Time([&] { w->Create(dlg_ShortMsgDengDai::IDD, &owner); });
-    steps.PumpUntil([&] { return stub.Http().AnswersDone() >= 1 && w->m_nBalanceRequests == 0; });
+    steps.PumpUntil([&] { return stub.Http().AnswersDone() >= 1 && Q(*w).balanceRequests() == 0; });
     // The user opens the window, then its failed tab.
     show = steps.Time([&] {
       w->ShowTab(dlg_ShortMsgDengDai::kTabSending);
       w->ShowWindow(SW_SHOW);
     });
-    listed &= steps.PumpUntil([&] { return w->m_listSending.GetItemCount() == kTenThousand; });
+    listed &= steps.PumpUntil([&] { return Q(*w).listSending().GetItemCount() == kTenThousand; });
     failedTab = steps.Time([&] { w->ShowTab(dlg_ShortMsgDengDai::kTabFailed); });
-    listed &= steps.PumpUntil([&] { return w->m_listFailed.GetItemCount() == kTenThousand; });
+    listed &= steps.PumpUntil([&] { return Q(*w).listFailed().GetItemCount() == kTenThousand; });
     // One tick sends every waiting message, the pointer moving over the
     // window meanwhile.
     steps.TakePhase();
     probe.Start(Centre(*w));
     tick = steps.Time([&] { w->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); });
     sent &= steps.PumpUntil([&] {
-      return NumbersTaken(stub) == kTenThousand && w->m_sendsOut.empty() && w->m_resultParts.empty();
+      return NumbersTaken(stub) == kTenThousand && Q(*w).sendsOut().empty() && Q(*w).resultParts().empty();
     });
-    sent &= w->m_listSending.GetItemCount() == 0;
+    sent &= Q(*w).listSending().GetItemCount() == 0;
     tickInput = std::max(tickInput, probe.Stop());
     tickStep = std::max(tickStep, steps.TakePhase());
     // Ten thousand more, which the gateway refuses: into the failed list.
@@ -396,13 +397,13 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     probe.Start(Centre(*w));
     refusedTick = steps.Time([&] { w->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); });
     refused &= steps.PumpUntil([&] {
-      return w->m_listFailed.GetItemCount() == 2 * kTenThousand && w->m_sendsOut.empty() && w->m_resultParts.empty();
+      return Q(*w).listFailed().GetItemCount() == 2 * kTenThousand && Q(*w).sendsOut().empty() && Q(*w).resultParts().empty();
     });
     refusedInput = std::max(refusedInput, probe.Stop());
     refusedStep = std::max(refusedStep, steps.TakePhase());
     // The user resends those ten thousand (the newest, on top): chosen in
     // the failed list, 重发 from its right-button menu, OK to the question.
-    CListCtrl& failed = w->m_listFailed;
+    CListCtrl& failed = Q(*w).listFailed();
     for (int row = 0; row < kTenThousand; ++row) failed.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
     failed.SetSelectionMark(0);
     CRect first;
@@ -418,10 +419,10 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     });
     // The pointer moves once the menu is gone.
     probe.Start(Centre(*w));
-    resent &= steps.PumpUntil([&] { return w->m_listSending.GetItemCount() == kTenThousand; });
+    resent &= steps.PumpUntil([&] { return Q(*w).listSending().GetItemCount() == kTenThousand; });
     if (!resent)
       fprintf(stderr, "resend: %d sending, %d failed, %u chosen, %d menus, %zu boxes\n",
-              w->m_listSending.GetItemCount(), failed.GetItemCount(), failed.GetSelectedCount(), w->seen.sessions,
+              Q(*w).listSending().GetItemCount(), failed.GetItemCount(), failed.GetSelectedCount(), w->seen.sessions,
               boxes.Calls().size() - boxesBefore);
     resendInput = std::max(resendInput, probe.Stop());
     resendStep = std::max(resendStep, steps.TakePhase());
@@ -433,7 +434,7 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     probe.Start(Centre(*w));
     steps.Time([&] { w->SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0); });
     resent &= steps.PumpUntil([&] {
-      return NumbersTaken(stub) == taken + kTenThousand && w->m_sendsOut.empty() && w->m_resultParts.empty();
+      return NumbersTaken(stub) == taken + kTenThousand && Q(*w).sendsOut().empty() && Q(*w).resultParts().empty();
     });
     resentInput = std::max(resentInput, probe.Stop());
     resentStep = std::max(resentStep, steps.TakePhase());

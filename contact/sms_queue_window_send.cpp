@@ -395,7 +395,7 @@ void dlg_ShortMsgDengDai::HandedOver(const PartStored& part) {
   }
   batch.stage = Batch::Stage::Marked;
   // A batch of one part goes at once; one of more parts goes to the worker
-  // on a message of its own.
+  // on a step of its own.
   if (batch.parts.size() > 1)
     Queue(Step::Batch);
   else

@@ -18,9 +18,9 @@
 // A step a message (kMsgSmsGoOn, or the send timer's, whose tick goes
 // before the steps waiting; one a nested loop lets in does nothing), so
 // that the user's input and the other windows' work go on between the
-// steps of long work. The follow-ups of the writer's jobs run first, on the writer's message, in
-// the order the jobs ended; a box they want shown is a step of its own, so
-// that it shows after them.
+// steps of long work. The follow-ups of the writer's jobs run first, on
+// the writer's message, in the order the jobs ended; a box they want shown
+// is a step of its own, so that it shows after them.
 #include <algorithm>
 
 #include "app/frame/main_panel.h"

@@ -416,7 +416,7 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverAPartPerMessageAndGoesToT
 }
 
 // The mission of a batch of thousands is made a step of rows at a time
-// after its last part, each step on a message of its own, and goes to the
+// after its last part, each a step of its own, and goes to the
 // worker with the last: no step makes the snapshots of every row. The
 // window's end between two steps sets the rows marked waiting again and
 // drops what was made; the next window sends each number once.

@@ -19,6 +19,7 @@
 #include "app/frame/tests/main_panel_fixture.h"
 #include "app/res/frame_ids.h"
 #include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
 #include "platform/display/display.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/registry.h"
@@ -365,7 +366,7 @@ TEST_F(MainFrameTest, TheCloseLeavesTheScreenBeforeItWritesAndBeforeItWaits) {
   std::mutex lock;
   std::condition_variable changed;
   bool holding = false, release = false;
-  queue->m_writer.Submit(
+  Q(*queue).Submit(
       [&](CDbManager*) {
         std::unique_lock<std::mutex> g(lock);
         holding = true;
