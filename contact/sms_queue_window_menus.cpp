@@ -62,11 +62,7 @@ void dlg_ShortMsgDengDai::OnSendingRightClick(NMHDR*, LRESULT* result) {
 void dlg_ShortMsgDengDai::OnFailedRightClick(NMHDR*, LRESULT* result) {
   *result = 1;
   const std::vector<long> chosen = m_failed.SelectedIds();
-  bool unconfirmed = false;
-  for (long id : chosen) {
-    const int row = m_failed.IndexOf(id);
-    unconfirmed = unconfirmed || (row >= 0 && m_failed.At(row).state == kSmsUnconfirmed);
-  }
+  const bool unconfirmed = !m_failed.SelectedIds(kSmsUnconfirmed).empty();
   switch (TrackListMenu(kPopupFailed, !chosen.empty())) {
     case ID_SMSQUEUE_RESEND:
       if (m_pDb && ConfirmResend(unconfirmed)) StartResend(chosen);
