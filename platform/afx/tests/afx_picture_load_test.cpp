@@ -201,7 +201,11 @@ TEST_F(PictureLoad, AGifOfAFewBytesTakesAFewMegabytesAtTheMost) {
     SCOPED_TRACE(c.name);
     IPicture* pic = nullptr;
     HRESULT hr = E_FAIL;
-    const picturetest::ReadCost cost = picturetest::CostOf([&] { hr = Load(c.path, &pic); });
+    const picturetest::ReadCost cost = picturetest::CostOf([&] {
+      if (pic) pic->Release();
+      pic = nullptr;
+      hr = Load(c.path, &pic);
+    });
     EXPECT_EQ(hr, c.want);
     EXPECT_TRUE(picturetest::CostsLittle(cost));
     if (!pic) continue;

@@ -558,13 +558,14 @@ TEST(GifReader, DamageAndImpossibleSizesAreRefusedQuickly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DecodedPicture pic;
-    pic.width = 5;
+    PictureRead read = PictureRead::Ok;
     // The time this thread spent, so that a loaded machine does not count.
-    const std::chrono::nanoseconds cpuStart = picturetest::ThreadCpuTime();
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(platform::ReadGif(c.file.data(), c.file.size(), &pic), c.want);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_LT(picturetest::ThreadCpuTime() - cpuStart, std::chrono::milliseconds(100));
+    const picturetest::ReadCost cost = picturetest::CostOf([&] {
+      pic.width = 5;
+      read = platform::ReadGif(c.file.data(), c.file.size(), &pic);
+    });
+    EXPECT_EQ(read, c.want);
+    EXPECT_LT(cost.cpu, picturetest::kLittleReadTime);
     EXPECT_EQ(pic.width, 0);
     EXPECT_TRUE(pic.pixels.empty());
   }

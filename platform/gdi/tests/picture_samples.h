@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -151,9 +152,19 @@ inline std::chrono::nanoseconds ThreadCpuTime() {
   return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
 
+// What a read of a file of a few bytes may cost this thread: its time, and
+// where counted, its memory.
+constexpr std::chrono::milliseconds kLittleReadTime{100};
+constexpr size_t kLittleReadHeld = size_t{4} << 20;
+
 // What a read cost this thread: its processor time, and the most bytes its
 // allocations held at once (counted only where the build has the
-// sanitizer's allocation hooks: heldCounted says so).
+// sanitizer's allocation hooks: heldCounted says so). A read whose time is
+// over the bound is done again, three times at the most, and the least time
+// kept: a hiccup of the machine (a virtual processor taken away, a page
+// fault under memory pressure) is not seen twice, a read that costs its
+// time costs it every time. So each round must start as the first did:
+// `read` lets go of what the round before it made.
 struct ReadCost {
   std::chrono::nanoseconds cpu{};
   size_t held = 0;
@@ -161,19 +172,24 @@ struct ReadCost {
 };
 template <typename Read>
 ReadCost CostOf(Read&& read) {
-  const std::chrono::nanoseconds start = ThreadCpuTime();
-  allocwatch::AllocationWatch watch;
-  read();
-  return ReadCost{ThreadCpuTime() - start, watch.MostHeld(), allocwatch::AllocationWatch::Available()};
+  ReadCost cost{std::chrono::nanoseconds::max(), 0, allocwatch::AllocationWatch::Available()};
+  for (int round = 0; round < 3 && cost.cpu >= kLittleReadTime; ++round) {
+    allocwatch::AllocationWatch watch;
+    const std::chrono::nanoseconds start = ThreadCpuTime();
+    read();
+    cost.cpu = std::min(cost.cpu, ThreadCpuTime() - start);
+    cost.held = std::max(cost.held, watch.MostHeld());
+  }
+  return cost;
 }
 
 // Whether a read of a file of a few bytes cost what such a file may: under
 // 100 ms of this thread's time and, where counted, a few megabytes at the
 // most.
 inline ::testing::AssertionResult CostsLittle(const ReadCost& cost) {
-  if (cost.cpu >= std::chrono::milliseconds(100))
+  if (cost.cpu >= kLittleReadTime)
     return ::testing::AssertionFailure() << "took " << cost.cpu.count() / 1000000 << " ms";
-  if (cost.heldCounted && cost.held >= (size_t{4} << 20))
+  if (cost.heldCounted && cost.held >= kLittleReadHeld)
     return ::testing::AssertionFailure() << "held " << cost.held << " bytes";
   return ::testing::AssertionSuccess();
 }

@@ -95,8 +95,10 @@ TEST_F(JpegGifFiles, AGifOfAFewBytesTakesAFewMegabytesAtTheMost) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HBITMAP hbm = nullptr;
-    const picturetest::ReadCost cost =
-        picturetest::CostOf([&] { hbm = LoadBitmapFromFile(c.path.c_str(), nullptr); });
+    const picturetest::ReadCost cost = picturetest::CostOf([&] {
+      if (hbm) DeleteObject(hbm);
+      hbm = LoadBitmapFromFile(c.path.c_str(), nullptr);
+    });
     EXPECT_TRUE(picturetest::CostsLittle(cost));
     if (!c.side) {
       EXPECT_EQ(hbm, nullptr);
