@@ -146,6 +146,31 @@ function(tams_folder_library name)
   endforeach()
 endfunction()
 
+# The seconds the longest test entries take under the sanitizers, four at
+# once on two cores. Where ctest has no timings of its own (a fresh clone,
+# as CI runs), it starts the entries of the highest cost first, so that no
+# long entry starts late and runs alone at the end.
+set(TAMS_TEST_COST_demos 220)
+set(TAMS_TEST_COST_app_records 210)
+set(TAMS_TEST_COST_app_contact 210)
+set(TAMS_TEST_COST_e2e 200)
+set(TAMS_TEST_COST_mutation 190)
+set(TAMS_TEST_COST_app_startup 175)
+set(TAMS_TEST_COST_app_reports 120)
+set(TAMS_TEST_COST_platform_data 115)
+set(TAMS_TEST_COST_toolkit_ribbon 105)
+set(TAMS_TEST_COST_app_core 95)
+set(TAMS_TEST_COST_app_cards 85)
+set(TAMS_TEST_COST_toolkit_commandbars 75)
+set(TAMS_TEST_COST_app_frame 75)
+
+# Gives the test entry `name` its cost, if it is among the longest.
+function(tams_test_cost name)
+  if(DEFINED TAMS_TEST_COST_${name})
+    set_tests_properties(${name} PROPERTIES COST ${TAMS_TEST_COST_${name}})
+  endif()
+endfunction()
+
 # tams_folder_tests(<test name> <dir> <library> [test libs...])
 # <dir>/tests/*.cpp become one GoogleTest executable <test name>_tests, run
 # from <dir>/tests.
@@ -174,6 +199,7 @@ function(tams_folder_tests test_name dir lib)
   endif()
   # No test reaches the real SMS gateway: nothing listens at this address.
   set_tests_properties(${test_name} PROPERTIES TIMEOUT 900 ENVIRONMENT "TAMS_SMS_GATEWAY=127.0.0.1:1")
+  tams_test_cost(${test_name})
 endfunction()
 
 # ---- Build speed ----
