@@ -78,6 +78,7 @@
 #include "app/startup/tams_app.h"
 #include "bench/bench_process.h"
 #include "bench/bench_temp.h"
+#include "bench/bench_windows.h"
 #include "bench/earlier_format_db.h"
 #include "bench/felt_watch.h"
 #include "bench/ten_years_db.h"
@@ -99,6 +100,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchwin::ClassOf;
+using benchwin::TopWindow;
 using felt::Clock;
 using felt::MsSince;
 
@@ -203,29 +206,6 @@ void CountStoreWrite(const std::string& path) {
   ++g_storeWrites;
   if (path == platform::RegistryHostPath()) ++g_registryWrites;
   std::fprintf(stderr, "close_bench: %.1f ms: %s written\n", MsSince(g_key), path.c_str());
-}
-
-std::string ClassOf(HWND hwnd) {
-  char buf[128] = {};
-  if (hwnd) ::GetClassNameA(hwnd, buf, sizeof buf);
-  return buf;
-}
-
-HWND TopWindow(const char* caption) {
-  struct Search {
-    std::u16string caption;
-    HWND found;
-  } search{platform::GbkToUtf16(caption), nullptr};
-  ::EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        WCHAR text[256] = {};
-        if (!::IsWindowVisible(w) || ::InternalGetWindowText(w, text, 256) <= 0 || s->caption != text) return TRUE;
-        s->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 HWND MainFrame() {

@@ -137,6 +137,7 @@
 #include "app/startup/tams_app.h"
 #include "bench/bench_process.h"
 #include "bench/bench_temp.h"
+#include "bench/bench_windows.h"
 #include "bench/earlier_format_db.h"
 #include "bench/felt_watch.h"
 #include "bench/ten_years_db.h"
@@ -159,6 +160,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchwin::ClassOf;
+using benchwin::TextOf;
+using benchwin::TopWindow;
 using felt::Clock;
 using felt::MsSince;
 
@@ -237,40 +241,10 @@ tenyears::Shape TodaysShape() {
 
 // ---- Reading the windows ---------------------------------------------------
 
-std::string TextOf(HWND hwnd) {
-  char buf[512] = {};
-  if (hwnd) ::GetWindowTextA(hwnd, buf, sizeof buf);
-  return buf;
-}
-
-std::string ClassOf(HWND hwnd) {
-  char buf[128] = {};
-  if (hwnd) ::GetClassNameA(hwnd, buf, sizeof buf);
-  return buf;
-}
-
 // The first number in a text (a button's count), or -1.
 int NumberIn(const std::string& text) {
   const size_t at = text.find_first_of("0123456789");
   return at == std::string::npos ? -1 : std::atoi(text.c_str() + at);
-}
-
-// A visible top-level window of that caption.
-HWND TopWindow(const char* caption) {
-  struct Search {
-    std::u16string caption;
-    HWND found;
-  } search{platform::GbkToUtf16(caption), nullptr};
-  ::EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        WCHAR text[256] = {};
-        if (!::IsWindowVisible(w) || ::InternalGetWindowText(w, text, 256) <= 0 || s->caption != text) return TRUE;
-        s->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 HWND FindDescendant(HWND root, const std::function<bool(HWND)>& match) {

@@ -73,6 +73,7 @@
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tams_app.h"
 #include "bench/bench_process.h"
+#include "bench/bench_windows.h"
 #include "bench/ten_years_db.h"
 #include "platform/afx/afx_app.h"
 #include "platform/base/codepage.h"
@@ -88,6 +89,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchwin::TextOf;
+using benchwin::TopWindow;
 using Clock = std::chrono::steady_clock;
 
 // The splash shows for at least 30 ticks of its 100 ms timer.
@@ -137,32 +140,6 @@ struct Stages {
 
 double Since(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-std::string TextOf(HWND hwnd) {
-  char buf[256] = {};
-  if (hwnd) ::GetWindowTextA(hwnd, buf, sizeof buf);
-  return buf;
-}
-
-// The visible top-level window of that caption (GBK), or null. The text is
-// read as stored, without asking the window's thread: a watcher that sent
-// messages would interrupt the work it times.
-HWND TopWindow(const char* caption) {
-  struct Search {
-    std::u16string caption;
-    HWND found;
-  } search{platform::GbkToUtf16(caption), nullptr};
-  ::EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        WCHAR text[256] = {};
-        if (!::IsWindowVisible(w) || ::InternalGetWindowText(w, text, 256) <= 0 || s->caption != text) return TRUE;
-        s->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 HWND Descendant(HWND root, int id) {

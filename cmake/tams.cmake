@@ -146,6 +146,19 @@ function(tams_folder_library name)
   endforeach()
 endfunction()
 
+# tams_beside_program(<target>)
+# <target> makes program folders of its own from what the build puts beside
+# the program (the template database, print formats, skins, help): it is
+# told where that is (TAMS_BIN_DIR) and built after those files.
+function(tams_beside_program target)
+  target_compile_definitions(${target} PRIVATE TAMS_BIN_DIR="${TAMS_BIN_DIR}")
+  foreach(data tams_template_db tams_print_formats tams_skin_package tams_skins tams_help)
+    if(TARGET ${data})
+      add_dependencies(${target} ${data})
+    endif()
+  endforeach()
+endfunction()
+
 # The seconds the longest test entries take under the sanitizers, four at
 # once on two cores. Where ctest has no timings of its own (a fresh clone,
 # as CI runs), it starts the entries of the highest cost first, so that no

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -77,6 +78,19 @@ class SplashTest : public startuptest::ProgramFolderTest {
   std::vector<std::string> Statuses() {
     std::lock_guard<std::mutex> g(lock_);
     return statuses_;
+  }
+  // The main connection's page cache once the splash has gone, at two
+  // starts in a row; `afterEach` looks at the file after each start.
+  void PageCacheAtTwoStarts(int64_t (&held)[2], const std::function<void()>& afterEach = {}) {
+    startuptest::ClockPusher clock;
+    for (int64_t& bytes : held) {
+      CTAMSDlg splash(nullptr);
+      ASSERT_EQ(splash.DoModal(), IDOK);
+      ASSERT_NE(g_pDb, nullptr);
+      bytes = platform::data::EnginePageCacheBytes();
+      EndStart();
+      if (afterEach) afterEach();
+    }
   }
 
   std::mutex lock_;
@@ -506,15 +520,8 @@ TEST_F(SplashTest, TheStartThatConvertsHoldsNoMorePagesThanALaterStart) {
     for (const std::string& name : FilterIndexNames())
       ASSERT_TRUE(earlier->Execute("DROP INDEX " + name, nullptr, &err)) << err.description;
   }
-  startuptest::ClockPusher clock;
   int64_t held[2] = {};
-  for (int64_t& bytes : held) {
-    CTAMSDlg splash(nullptr);
-    ASSERT_EQ(splash.DoModal(), IDOK);
-    ASSERT_NE(g_pDb, nullptr);
-    bytes = platform::data::EnginePageCacheBytes();
-    EndStart();
-  }
+  ASSERT_NO_FATAL_FAILURE(PageCacheAtTwoStarts(held));
   EXPECT_TRUE(HasIndex(File("data/db.mdb"), U8(u8"list_照片情况")));
   EXPECT_LE(held[0], held[1]) << "after the conversion " << held[0] << " bytes, at a later start " << held[1];
 }
@@ -555,16 +562,8 @@ TEST_F(SplashTest, TheStartThatMarksLeftoverSendsHoldsNoMorePagesThanALaterStart
         << sqlite3_errmsg(db->Handle());
   }
   ASSERT_EQ(handedOver(), kRows / 3);
-  startuptest::ClockPusher clock;
   int64_t held[2] = {};
-  for (int64_t& bytes : held) {
-    CTAMSDlg splash(nullptr);
-    ASSERT_EQ(splash.DoModal(), IDOK);
-    ASSERT_NE(g_pDb, nullptr);
-    bytes = platform::data::EnginePageCacheBytes();
-    EndStart();
-    EXPECT_EQ(handedOver(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(PageCacheAtTwoStarts(held, [&] { EXPECT_EQ(handedOver(), 0); }));
   EXPECT_LE(held[0], held[1]) << "after the marking " << held[0] << " bytes, at a later start " << held[1];
 }
 
