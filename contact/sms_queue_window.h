@@ -281,18 +281,18 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   };
   ListFill m_sendingFill;
   ListFill m_failedFill;
-  // What the writer's connection last told of other connections' changes
-  // to the file (another program's, and the window's own connection's, but
-  // not the writer's own): when it tells another number, the lists are
-  // read again (FollowTheFile). Not known before its first look, nor after
-  // the connection was closed and opened again.
+  // What the writer's connection told of other connections' changes to
+  // the file (another program's, and the window's own connection's, but
+  // not the writer's own).
   struct FileLook {
     bool told = false;
     long long version = 0;
   };
   FileLook m_lastLook;  // the last look whose answer the window heard
-  long long m_nFileVersion = 0;
-  bool m_bFileVersionKnown = false;
+  // The look the lists were last read at: when a look tells another
+  // number, they are read again (FollowTheFile). Not told before the first
+  // look, nor after the connection was closed and opened again.
+  FileLook m_listsLook;
   bool m_bFileLookOut = false;  // a look is with the writer
 
   // The batch being made: one text and its waiting rows, from the read of

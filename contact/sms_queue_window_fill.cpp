@@ -142,13 +142,12 @@ bool dlg_ShortMsgDengDai::FollowTheFile() {
     // The counts shown follow what changed in the file, whoever changed it.
     if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
     if (!look.told) return;
-    const bool known = m_bFileVersionKnown;
-    if (known && look.version == m_nFileVersion) return;
+    const bool known = m_listsLook.told;
+    if (known && look.version == m_listsLook.version) return;
     // Taken before the lists are read: a change committed while they are
     // moves it again, and they are read once more. The first look only
     // sets where they stand.
-    m_nFileVersion = look.version;
-    m_bFileVersionKnown = true;
+    m_listsLook = look;
     if (known) ReadListsAgain();
   });
   return true;

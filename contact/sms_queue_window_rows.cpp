@@ -210,7 +210,7 @@ CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {
   // ended, and opened again by its next job.
   if (!db) {
     m_writer.CloseConnection();
-    m_bFileVersionKnown = false;
+    m_listsLook = FileLook{};
   }
   return previous;
 }
