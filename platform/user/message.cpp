@@ -15,6 +15,7 @@
 #include "platform/user/lost_characters.h"
 #include "platform/user/port_internal.h"
 #include "platform/user/queue.h"
+#include "platform/user/queued_input.h"
 #include "platform/user/scroll.h"
 #include "platform/user/winclass.h"
 
@@ -588,6 +589,15 @@ DWORD GetMessagePos() {
 }
 
 LONG GetMessageTime() { return static_cast<LONG>(CurrentThread()->current.time); }
+
+namespace platform::user {
+
+bool HandlingQueuedMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const MSG& current = CurrentThread()->current;
+  return current.hwnd == hwnd && current.message == msg && current.wParam == wParam && current.lParam == lParam;
+}
+
+}  // namespace platform::user
 LPARAM GetMessageExtraInfo() { return CurrentThread()->extraInfo; }
 LPARAM SetMessageExtraInfo(LPARAM info) {
   ThreadInfo* ti = CurrentThread();
