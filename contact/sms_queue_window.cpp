@@ -210,11 +210,15 @@ void dlg_ShortMsgDengDai::FitColumns(CListCtrl& list) {
 }
 
 void dlg_ShortMsgDengDai::OnShowWindow(BOOL bShow, UINT nStatus) {
-  if (bShow && m_tabs.GetSafeHwnd()) {
-    StartFill(m_tabs.GetCurSel());
-    FollowTheFile();
-  }
+  if (bShow) ShownAgain();
   CDialog::OnShowWindow(bShow, nStatus);
+}
+
+void dlg_ShortMsgDengDai::ShownAgain() {
+  if (!m_tabs.GetSafeHwnd()) return;
+  StartFill(m_tabs.GetCurSel());
+  if (FollowTheFile()) m_bShownBeforeLook = true;
+  UpdateNote();
 }
 
 void ShowSmsQueueWindow(int tab) {
@@ -228,8 +232,7 @@ void dlg_ShortMsgDengDai::ShowTab(int tab) {
   if (!m_tabs.GetSafeHwnd()) return;
   m_tabs.SetCurSel(tab);
   ShowSelectedList();
-  StartFill(tab);
-  FollowTheFile();
+  ShownAgain();
 }
 
 void dlg_ShortMsgDengDai::ShowSelectedList() {
@@ -240,9 +243,10 @@ void dlg_ShortMsgDengDai::ShowSelectedList() {
   UpdateNote();
 }
 
+// A tab clicked shows its list as the file holds it now.
 void dlg_ShortMsgDengDai::OnTabChanged(NMHDR*, LRESULT* result) {
   ShowSelectedList();
-  StartFill(m_tabs.GetCurSel());
+  ShownAgain();
   *result = 0;
 }
 

@@ -101,6 +101,7 @@
 #include "app/worker.h"
 #include "contact/sms_missions.h"
 #include "contact/sms_queue_list.h"
+#include "contact/sms_queue_list_control.h"
 #include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window_writer.h"
 #include "contact/sms_sender.h"
@@ -201,9 +202,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // Taking it away closes the writer's connection once its job under way
   // has ended, which never waits for this thread.
   CDbManager* ExchangeDatabase(CDbManager* db);
-  // Row `row` of the failed list back to waiting, with a new time, on top of
-  // the sending list. False when the table did not take it (the row stays).
-  bool ResendRow(int row);
 
   // Shows an answered balance on the main panel's label (nothing while
   // there is no panel).
@@ -255,8 +253,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   const platform::ProgramPresence* m_pPresence;
 
   // The controls, and the rows each list shows.
-  CListCtrl m_listSending;  // rows in states 0 and 2 (being sent)
-  CListCtrl m_listFailed;   // rows in states 1, 3 and up, with why
+  SmsQueueListControl m_listSending;  // rows in states 0 and 2 (being sent)
+  SmsQueueListControl m_listFailed;   // rows in states 1, 3 and up, with why
   CTabCtrl m_tabs;
   CStatic m_note;  // under the lists: a list not read whole, no connection
   Gdiplus::Image* m_pPicture = nullptr;  // "skins\msg.png", or null
@@ -294,6 +292,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // look, nor after the connection was closed and opened again.
   FileLook m_listsLook;
   bool m_bFileLookOut = false;  // a look is with the writer
+  // The window or a tab was shown and the look it asked for has not
+  // answered: the list shown may be read again at once, and takes no click
+  // until it is known whether it is.
+  bool m_bShownBeforeLook = false;
 
   // The batch being made: one text and its waiting rows, from the read of
   // its first page to the worker; no other batch begins meanwhile. Its
@@ -368,10 +370,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     std::vector<SmsQueueRow> rows;  // the rows resent, as stored
   };
   std::unique_ptr<Resend> m_resend;
-  // The marking of the rows a stopped program left: at the window's start
-  // (the lists are read after it) and at a tick, by the writer.
-  bool m_bLeftoversMarked = true;
-  bool m_bLeftoversOut = false;
   // The balance: wanted (the send cycle asks), questions queued and not
   // answered; the missions queued since the worker started, and the
   // number of the newest balance question among them.
@@ -445,6 +443,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // whole.
   static void FitColumns(CListCtrl& list);
   void ShowSelectedList();
+  // The window or a tab was shown: the shown list's fill begins, and the
+  // lists follow the file (FollowTheFile); the shown list takes no click
+  // until the look has answered, and while it is read again after it.
+  void ShownAgain();
   // Each tick, before the send cycle, unless another program keeps the
   // file from being read just then: the own connection a busy database
   // kept from opening is opened now, and the counts the main panel shows
@@ -488,7 +490,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // the list was filled; a read under way reads once more after it.
   void ReadListAgain(int tab);
   void ReadListsAgain();
-  // Says under the lists whether the shown tab's list was read whole.
+  // Says under the lists whether the shown tab's list was read whole, or is
+  // being read again; a list being read again takes no click.
   void UpdateNote();
 
   // ---- queuing, counts and the rows (sms_queue_window_rows.cpp) ----
@@ -499,11 +502,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // first (the sending list: no longer waiting), which the user is told of;
   // the user hears when the table refused.
   void RemoveRows(int tab, const std::vector<long>& ids);
-  // The failed rows with these IDs back to waiting, in one transaction,
-  // each on top of the sending list in turn; false (nothing moved) when
-  // the table refused. Rows another program resent or deleted first are
-  // left as they are, counted in *taken; the lists are then read again.
-  bool ResendIds(const std::vector<long>& ids, int* taken);
   // How many of the rows chosen for an action another program had taken
   // first, told in one box (`text` formats the number); nothing for none.
   static CString TakenFirst(const char* text, int taken);

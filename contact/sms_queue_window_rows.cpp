@@ -1,8 +1,7 @@
 // Queuing messages, the counts, the connection swap, and the user's
 // actions on the lists' rows: resending and removing them. Everything here
-// runs on the window's own connection under the window lock (a resend from
-// the menu on its writer's); without a connection nothing is read or
-// changed. A user's send, cancel, delete or resend is one transaction: the
+// runs on the window's own connection under the window lock (a resend on
+// its writer's); without a connection nothing is read or changed. A user's send, cancel, delete or resend is one transaction: the
 // lists change only when the table took it, and the user hears when it
 // did not. None waits for the writer but a store or an action of the
 // user's own, who waits for it anyway.
@@ -213,24 +212,6 @@ CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {
     m_listsLook = FileLook{};
   }
   return previous;
-}
-
-bool dlg_ShortMsgDengDai::ResendRow(int row) {
-  CSingleLock lock(&m_lock, TRUE);
-  if (!m_pDb || row < 0 || row >= m_failed.Count()) return false;
-  int taken = 0;
-  return ResendIds({m_failed.At(row).id}, &taken) && taken == 0;
-}
-
-bool dlg_ShortMsgDengDai::ResendIds(const std::vector<long>& ids, int* taken) {
-  CSingleLock lock(&m_lock, TRUE);
-  *taken = 0;
-  if (!m_pDb || ids.empty()) return false;
-  std::vector<SmsQueueRow> rows;
-  if (!SmsQueueTable(m_pDb).Resend(ids, &rows)) return false;
-  *taken = ShowResent(ids, std::move(rows));
-  if (*taken) ReadListsAgain();
-  return true;
 }
 
 CString dlg_ShortMsgDengDai::TakenFirst(const char* text, int taken) {
