@@ -347,8 +347,11 @@ TEST_F(SmsQueueDesksTest, ACommandActsOnTheRowsChosenAsItsMenuOpenedAndTellsWhat
           case kResends: EXPECT_TRUE(table.Resend(ids, &resent)); break;
           case kDeletes: EXPECT_TRUE(table.DeleteFailed(ids, &changed)); break;
         }
+        // Every message runs meanwhile, as the menu's or the question's
+        // loop runs them: the desk's own steps too, which would read its
+        // lists again.
         B().ShowTab(tab);
-        RunStored();
+        Pump();
       };
       std::optional<WhileAsked> asked;
       if (inQuestion) asked.emplace(otherDeskActs);
@@ -375,6 +378,40 @@ TEST_F(SmsQueueDesksTest, ACommandActsOnTheRowsChosenAsItsMenuOpenedAndTellsWhat
       window_.reset();
     }
   }
+}
+
+// The window's own steps wait while one of its handlers runs a nested
+// message loop (here its question before a cancel): another program adds
+// messages and the list is shown again under the question, with every
+// message let through, and the list reads nothing until the question is
+// answered; then it follows the file.
+TEST_F(SmsQueueDesksTest, TheWindowsStepsWaitUnderItsQuestionAndGoOnAfter) {
+  AddRows(3, 10000000, 0, "新年快乐");
+  CreateAndSettle();
+  ASSERT_TRUE(PumpUntil([&] { return Q(A()).sending().Count() == 3; }));
+  CListCtrl& list = Q(A()).listSending();
+  int listedUnder = -1;
+  bool readUnder = true;
+  {
+    WhileAsked asked([&] {
+      AddRows(3, 20000000, 0, "生日快乐");
+      A().ShowTab(dlg_ShortMsgDengDai::kTabSending);
+      for (int round = 0; round < 5; ++round) {
+        Pump();
+        platform::FakeClock::Advance(USER_TIMER_MINIMUM);
+      }
+      listedUnder = Q(A()).sending().Count();
+      readUnder = Q(A()).sending().Reading();
+    });
+    Select(list, {0});
+    boxes_->QueueAnswer(IDCANCEL);
+    RightClickIn(A(), list, 0, Pick(u'q'));
+  }
+  EXPECT_EQ(listedUnder, 3) << "the list was read under the question";
+  EXPECT_FALSE(readUnder) << "a read of the list began under the question";
+  ASSERT_TRUE(PumpUntil([&] { return Q(A()).sending().Count() == 6 && !Q(A()).sending().Reading(); }))
+      << Q(A()).Holds();
+  EXPECT_EQ(RowsInState(0), 6u) << "cancelled";
 }
 
 // Both desks list the same waiting messages, more than a part of a batch.
