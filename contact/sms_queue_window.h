@@ -41,7 +41,11 @@
 // Two desks of a studio may share the file, each with this window: the
 // lists follow what the other desk changes, read again at the next tick
 // (or when the window or a tab is shown) once the file tells that another
-// connection committed a change. A cancel, resend or delete acts on the
+// connection committed a change. A list read again keeps what the user
+// made of it on the rows she made it on (sms_queue_list.h), and takes no
+// click until its new rows are in place (sms_queue_list_control.h): from
+// the window or tab shown until the look at the file answers, and while
+// it is read. A cancel, resend or delete acts on the
 // rows chosen as its menu opened, and changes only those still in the
 // state the list showed (the table's statements ask for it); when the
 // other desk had taken some or all of them first, the user is told how
@@ -81,6 +85,8 @@
 // names the states of the rows it acts on and answers which it changed.
 //
 // Files: sms_queue_window.cpp (life, layout, tabs, painting),
+// sms_queue_list.cpp and sms_queue_list_control.cpp (the lists' rows and
+// their controls),
 // sms_queue_window_steps.cpp (the queue of steps and the messages that
 // feed it), sms_queue_window_fill.cpp (the lists' fills and the file's
 // changes they follow), sms_queue_window_rows.cpp (queuing, the counts, and
