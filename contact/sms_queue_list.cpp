@@ -101,6 +101,11 @@ SmsQueueList::Marks SmsQueueList::ReadMarks() const {
 
 void SmsQueueList::KeepView(const Marks& marks) {
   if (Count() == 0 || marks.shown.empty()) return;
+  // Rows that came and went below the view leave it as it was.
+  const int at = list_->GetTopIndex();
+  if (marks.top == at && at < Count() && static_cast<size_t>(at) < marks.shown.size() &&
+      At(at).id == marks.shown[static_cast<size_t>(at)])
+    return;
   std::unordered_map<long, int> now;
   now.reserve(rows_.size());
   for (int i = 0; i < Count(); ++i) now.emplace(At(i).id, i);
@@ -118,7 +123,6 @@ void SmsQueueList::KeepView(const Marks& marks) {
   bool found = false;
   for (int i = top; i < shown && !found; ++i) found = stays(i, &wanted);
   for (int i = top - 1; i >= 0 && !found; --i) found = stays(i, &wanted);
-  const int at = list_->GetTopIndex();
   if (wanted == at) return;
   CRect row;
   if (!list_->GetItemRect(at, &row, LVIR_BOUNDS) || row.Height() <= 0) return;
