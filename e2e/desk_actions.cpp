@@ -95,8 +95,7 @@ HWND OpenQueueList(int tab) {
   if (!list || !WaitUntil([&] { return Shown(list); }, 5000)) return nullptr;
   // A list shown is looked at and, when the other desk changed it, read
   // again: it takes no click until then, and the note under it says so.
-  HWND note = Descendant(queue, IDC_SMSQUEUE_NOTE);
-  WaitUntil([&] { return !note || TextOf(note).find("正在读取") == std::string::npos; }, 10000);
+  WaitQueueListRead(queue);
   return list;
 }
 
