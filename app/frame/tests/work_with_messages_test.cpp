@@ -3,11 +3,12 @@
 // customer records' deletion, a count of the statistics, the cards' points
 // recomputed at the start, a sort. Into each work's own pump come the
 // close (from the frame's box, Alt+F4, the tray's menu, the desktop's
-// log-off), a compaction from the menu and the same command a second time;
-// into a load's pump also the card reader laying a card, a page switch and
-// the menu's commands. The work ends whole; the close waits for it, the
-// progress window saying what it finishes, and then closes without asking
-// again; the rest waits or is refused with a word.
+// log-off), a compaction (from the menu, greyed then, and reached some
+// other way) and the same command a second time; into a load's pump also
+// the card reader laying a card, a page switch and the menu's commands.
+// The work ends whole; the close waits for it, the progress window saying
+// what it finishes, and then closes without asking again; the rest waits,
+// is greyed or is refused with a word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +44,6 @@ namespace {
 
 // What the desktop's log-off gives WM_QUERYENDSESSION and WM_ENDSESSION.
 constexpr LPARAM kLogOff = static_cast<LPARAM>(0x80000000u);
-constexpr const char* kExitQuestionText = "是否真想退出Rivo?";
 
 // A message the work's own pump takes: posted from inside the work (its
 // first statement on the user's thread, once `ready` holds), its first
@@ -186,7 +186,7 @@ class WorkWithMessagesTest : public MainPanelTest {
   }
   size_t QuestionsAsked() const {
     const std::vector<std::string> texts = BoxTexts();
-    return static_cast<size_t>(std::count(texts.begin(), texts.end(), kExitQuestionText));
+    return static_cast<size_t>(std::count(texts.begin(), texts.end(), std::string(kExitQuestion)));
   }
   std::string AllSaid() const {
     std::string all;
