@@ -1,6 +1,11 @@
 // The list loaders read every row of a result into memory before they touch
 // the list: pumping messages per row lets handlers run, and a handler that
-// queries would otherwise move the shared row set under the load.
+// queries would otherwise move the shared row set under the load. A load
+// that pumps is a running work (controls/running_work.h) from its
+// statement to its last row: the close its pump lets in waits for it, and
+// another load, a page switch or a compaction is refused meanwhile, so
+// that nothing empties or fills the list, or closes the connection, under
+// it.
 #include "app/list_loaders.h"
 
 #include <cstdint>
@@ -16,6 +21,7 @@
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "controls/progress_pacer.h"
+#include "controls/running_work.h"
 #include "platform/afx/afx_win.h"
 #include "records/column_chooser.h"
 #include "records/customer_page.h"
@@ -150,6 +156,8 @@ CString StatementCappedAt(const char* sql, int rows) {
 
 int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* list, bool keepRows) {
   if (!g_pDb || !columns || count <= 0 || !Usable(list)) return 0;
+  RunningWork work(kFillStatus);
+  if (!work.AdmittedOrSaid(list->GetSafeHwnd())) return 0;
   const DWORD start = ::GetTickCount();
   int n = QueryForFill(list, keepRows);
   if (n < 0) return 0;
@@ -200,6 +208,8 @@ int FillListFromQueryQuiet(CDbManager* db, const char* sql, ColumnDef* columns, 
 }
 
 int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl* list, bool runColumnChooser) {
+  RunningWork work(kFillStatus);
+  if (!work.AdmittedOrSaid(Usable(list) ? list->GetSafeHwnd() : nullptr)) return 0;
   // The chooser's answer does not matter: the load follows either way.
   if (runColumnChooser) RunColumnChooser();
   if (!columns || count <= 0 || !Usable(list)) return 0;

@@ -186,6 +186,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   bool EnqueueMessages(const std::vector<SmsRecipient>& recipients, const CString& content, CString* failure);
   // The recipients' rows are being stored (EnqueueMessages).
   bool IsStoringMessages() const { return m_bStoringMessages; }
+  // A job given to the window's writer has not ended its work: taking the
+  // connection away (ExchangeDatabase) waits for it.
+  bool WriterWorking() { return m_writer.Working(); }
   // Puts the waiting row `id`, stored by someone else's committed
   // transaction (StoreQueuedMessage), on top of the sending list as it
   // stands in the table, unless the list holds it already: read as a step

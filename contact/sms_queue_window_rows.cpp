@@ -13,8 +13,10 @@
 // counts answer what they last told, so that nothing reads, sends or
 // changes rows of a batch that may still be undone; the writer, idle when
 // the store begins, is given nothing, and nothing it does waits for this
-// thread, so that a compaction or the window's end in the store's pump go
-// through.
+// thread. The store is a running work (controls/running_work.h): the
+// program's close that its pump lets in waits for its end, a compaction or
+// a second send is refused; should the connection be taken away all the
+// same, the store is undone whole.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -32,6 +34,7 @@
 #include "contact/sms_queue_window_internal.h"
 #include "controls/progress_dlg.h"
 #include "controls/progress_pacer.h"
+#include "controls/running_work.h"
 #include "records/daily_reminders.h"
 
 using namespace sms_queue;
@@ -100,6 +103,14 @@ bool dlg_ShortMsgDengDai::EnqueueMessages(const std::vector<SmsRecipient>& recip
                                           CString* failure) {
   CSingleLock lock(&m_lock, TRUE);
   if (recipients.empty()) return true;
+  // The window, its connection and the transaction are held to the end: a
+  // close, a compaction or another send the progress's pump lets in waits
+  // for the store or is refused (controls/running_work.h).
+  RunningWork work(kStoringStatus);
+  if (!work.Admitted()) {
+    *failure = RunningWork::RefusalText();
+    return false;
+  }
   CDbManager* db = m_pDb;
   if (!db) {
     // Its connection is opened at a later tick, once the database lets it.
