@@ -206,6 +206,8 @@ struct ListView : cc::CommonState {
   void Layout();
   void UpdateScroll();
   void ScrollTo(int newTop, int newX, int newY);
+  // Moves what is shown by (dx, dy) pixels and paints what that uncovers.
+  void ScrollShown(int dx, int dy);
   bool EnsureVisible(int i, bool partialOk);
   void InvalidateItem(int i);
   void InvalidateFrom(int i);

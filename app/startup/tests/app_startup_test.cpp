@@ -49,6 +49,7 @@
 #include "platform/user/core.h"
 #include "platform/user/display_port.h"
 #include "platform/user/queue.h"
+#include "platform/user/tests/frame_grabber.h"
 #include "toolkit/skin/skin_manager.h"
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/menu_bar.h"
@@ -385,6 +386,77 @@ TEST_F(AppStartupTest, LoginOpensTheMainWindowAndCancelEndsTheRun) {
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
   EXPECT_EQ(ZV_Common::Singleton<CMainFrame>::Instance(), nullptr);
   EXPECT_EQ(ZV_Common::Singleton<dlg_main>::InstancePtr(), nullptr);
+}
+
+// From the splash to the main window with its first page, every frame a
+// display could show (the screen composed after each drawing call) holds
+// each window either as its paints left it or not yet at all: none shows a
+// surface nothing has painted on yet (black where the settled screen is
+// not: a black body, menu bar or list) or a paint half done.
+TEST_F(AppStartupTest, NoFrameOfTheStartShowsAWindowBeforeItsPaintsEnded) {
+  AddTemplate();
+  AddBackgrounds();
+  // A run of black this long in a frame's row is unpainted surface, unless
+  // the settled screen has it too.
+  constexpr int kBlackRun = 64;
+  struct BlackRun {
+    int frame, y, x0, x1;
+  };
+  std::vector<BlackRun> runs;
+  int frames = 0;
+  bool mainWindowSeen = false;
+  wmtest::FrameGrabber grabber([&](const RECT& part) {
+    ++frames;
+    auto screen = platform::ScreenSurface();
+    for (int y = part.top; y < part.bottom; ++y) {
+      int from = part.left;
+      for (int x = part.left; x <= part.right; ++x) {
+        if (x < part.right && (screen->Get(x, y) & 0xFFFFFF) == 0) continue;
+        if (x - from >= kBlackRun && runs.size() < 100000) runs.push_back(BlackRun{frames, y, from, x});
+        from = x + 1;
+      }
+    }
+    // The first frame with the main window's caption on the screen.
+    if (!mainWindowSeen && theApp.m_pMainWnd && theApp.m_pMainWnd->IsWindowVisible()) {
+      CRect frame;
+      theApp.m_pMainWnd->GetWindowRect(&frame);
+      const POINT caption{std::max<LONG>(0, frame.left) + 40, std::max<LONG>(0, frame.top) + 1};
+      const COLORREF shown = screen->ToColor(screen->Get(caption.x, caption.y)) & 0xFFFFFF;
+      if (PtInRect(&part, caption) && shown != GetSysColor(COLOR_BACKGROUND)) {
+        mainWindowSeen = true;
+        EXPECT_TRUE(platform::SaveScreenForInspection("start_first_frame_of_the_main_window.png"));
+      }
+    }
+  });
+  {
+    startuptest::ClockPusher clock;
+    LoginAnswer enter(IDOK);
+    ASSERT_TRUE(theApp.InitInstance());
+  }
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  Pump(300);  // the customer page's first load
+  platform::display::ComposeScreen();
+  EXPECT_GT(frames, 0);
+  EXPECT_TRUE(mainWindowSeen);
+  auto screen = platform::ScreenSurface();
+  int unpainted = 0;
+  std::string first;
+  for (const BlackRun& r : runs) {
+    const int mid = (r.x0 + r.x1) / 2;
+    if ((screen->Get(mid, r.y) & 0xFFFFFF) == 0) continue;
+    if (unpainted++ == 0) {
+      HWND at = WindowFromPoint(POINT{mid, r.y});
+      char cls[64] = {};
+      if (at) GetClassNameA(at, cls, sizeof cls);
+      first = "frame " + std::to_string(r.frame) + ", row " + std::to_string(r.y) + " from " +
+              std::to_string(r.x0) + " to " + std::to_string(r.x1) + ", over " + cls;
+    }
+  }
+  EXPECT_EQ(unpainted, 0) << "rows of frames black where the window shows otherwise; the first: " << first;
+
+  platform::MessageBoxRecorder boxes(IDOK);
+  theApp.m_pMainWnd->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(TakeQuit());
 }
 
 // Another program commits to the database while the login shows, keeping
