@@ -278,7 +278,7 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule, const RowAsRead* a
     // Column 3 of the card list is the card's level.
     ReplaceColumnText(g_pCardList, 3, oldName, newName);
     int entry = CustomerLevelEntry();
-    if (entry >= 0 && g_ColCustomer[entry].bShown) ReplaceCustomerColumnText(entry, oldName, newName);
+    if (entry >= 0) ReplaceCustomerColumnText(entry, oldName, newName);
   }
 
   *old = *rule;

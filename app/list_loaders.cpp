@@ -16,6 +16,7 @@
 #include "app/columns.h"
 #include "app/db_manager.h"
 #include "app/page_globals.h"
+#include "app/row_digest.h"
 #include "app/sql_fits.h"
 #include "cards/card_page.h"
 #include "controls/list_helpers.h"
@@ -43,12 +44,25 @@ bool Usable(CListCtrl* list) { return list && ::IsWindow(list->GetSafeHwnd()); }
 
 // The entries' texts of n rows of the shared row set (of `db`, by default
 // the main connection), in its order; the entries taken are those whose
-// index `take` lists.
-std::vector<Row> ReadRows(int n, const ColumnDef* columns, const std::vector<int>& take, CDbManager* db = g_pDb) {
+// index `take` lists. With `digests`, each row's digest of every column
+// too (row_digest.h).
+std::vector<Row> ReadRows(int n, const ColumnDef* columns, const std::vector<int>& take, CDbManager* db = g_pDb,
+                          std::vector<RowDigest>* digests = nullptr) {
   std::vector<Row> rows(n);
+  const RowFields fields = digests && n > 0 ? RowSetFields(db) : nullptr;
+  // The digest takes the texts of the entries read here as they are.
+  std::vector<int> takenAt(fields ? fields->size() : 0, -1);
+  for (size_t f = 0; f < takenAt.size(); ++f)
+    for (size_t k = 0; k < take.size() && takenAt[f] < 0; ++k)
+      if (SameColumnName((*fields)[f].GetString(), columns[take[k]].szField)) takenAt[f] = static_cast<int>(k);
+  std::vector<const CString*> known(takenAt.size());
   for (int r = 0; r < n; ++r) {
     rows[r].resize(take.size());
     for (size_t k = 0; k < take.size(); ++k) db->GetFieldString(columns[take[k]].szField, &rows[r][k]);
+    if (fields) {
+      for (size_t f = 0; f < takenAt.size(); ++f) known[f] = takenAt[f] >= 0 ? &rows[r][takenAt[f]] : nullptr;
+      digests->push_back(DigestCurrentRow(db, fields, known));
+    }
     db->MoveNext();
   }
   return rows;
@@ -217,6 +231,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
 
   list->ShowWindow(SW_HIDE);
   list->DeleteAllItems();
+  ForgetListedDigests(list);
   CHeaderCtrl* header = list->GetHeaderCtrl();
   for (int c = header ? header->GetItemCount() : 0; c > 0; --c) list->DeleteColumn(c - 1);
   std::vector<int> shown;
@@ -237,7 +252,10 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
     return 0;
   }
   if (n < 0 || shown.empty()) n = 0;
-  std::vector<Row> rows = ReadRows(n, columns, shown);
+  // The list keeps a digest of every column of each row, shown or not,
+  // for its delete to compare.
+  std::vector<RowDigest> digests;
+  std::vector<Row> rows = ReadRows(n, columns, shown, g_pDb, &digests);
 
   ProgressPacer pacer(kFillStatus, start);
   int added = 0;
@@ -249,6 +267,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
     if (item < 0) break;
     for (size_t k = 1; k < shown.size(); ++k)
       list->SetItemText(item, static_cast<int>(k), ListCellText(columns[shown[k]], row[k]));
+    KeepListedDigest(list, row[0], std::move(digests[r]));
     ++added;
   }
   if (Usable(list)) list->ShowWindow(SW_SHOW);
@@ -317,7 +336,11 @@ void ReloadReferrerPage() {
 // ---- list and settings operations ----
 
 void ReplaceCustomerColumnText(int entry, const CString& oldText, const CString& newText) {
-  if (entry < 0 || entry >= kColCustomerCount || !g_ColCustomer[entry].bShown) return;
+  if (entry < 0 || entry >= kColCustomerCount) return;
+  // The rows as the list read them follow this desk's write, shown or not.
+  const char* field = g_ColCustomer[entry].szField;
+  NoteListedFieldWritten(g_pCustomerList, field, oldText, field, newText);
+  if (!g_ColCustomer[entry].bShown) return;
   // The list's columns are the shown entries in table order; the column is
   // found by field, as the list holds each field once.
   int column = 0;

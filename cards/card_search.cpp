@@ -28,10 +28,13 @@ const char* const kCardsDueReshootSql =
 
 namespace {
 
-// Clear of a button's face edge on either side of its caption, and the
-// count the quick queries are made wide enough for.
+// From a button's side to its caption: the search buttons', and the quick
+// queries' (the face's edge of 2 pixels and 4 clear of it), with the count
+// the quick queries are made wide enough for: as many cards as a studio of
+// a hundred thousand customers holds.
 constexpr int kCaptionRoom = 4;
-constexpr int kWidestCount = 999;
+constexpr int kQueryCaptionRoom = 6;
+constexpr int kWidestCount = 999999;
 // The quick queries' captions, by their counts.
 constexpr const char* kUpgradeCaption = "有 %d 张卡可以升级 [察看]";
 constexpr const char* kRedeemCaption = "有 %d 张卡可以回馈 [察看]";
@@ -247,9 +250,10 @@ void dlg_kafind::FitButtonsToCaptions() {
   upgrade.Format(kUpgradeCaption, kWidestCount);
   redeem.Format(kRedeemCaption, kWidestCount);
   reshoot.Format(kReshootCaption, kWidestCount);
-  FitColumnsToTexts(
-      {{{m_btnUpgrade.m_hWnd, upgrade}, {m_btnRedeem.m_hWnd, redeem}}, {{m_btnReshoot.m_hWnd, reshoot}}},
-      kCaptionRoom);
+  // The quick queries' group grows with them.
+  FitRowInGroup(ChildWithText(m_hWnd, "快速查询"),
+                {{{m_btnUpgrade.m_hWnd, upgrade}, {m_btnRedeem.m_hWnd, redeem}}, {{m_btnReshoot.m_hWnd, reshoot}}},
+                kQueryCaptionRoom);
 }
 
 void dlg_kafind::UpdateSummary() {

@@ -33,8 +33,6 @@ BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
   ON_NOTIFY(TCN_SELCHANGE, IDC_SMSQUEUE_TABS, OnTabChanged)
   ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_SENDING, OnSendingRightClick)
   ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_FAILED, OnFailedRightClick)
-  ON_NOTIFY(NM_CUSTOMDRAW, IDC_SMSQUEUE_SENDING, OnListCustomDraw)
-  ON_NOTIFY(NM_CUSTOMDRAW, IDC_SMSQUEUE_FAILED, OnListCustomDraw)
 END_MESSAGE_MAP()
 
 dlg_ShortMsgDengDai::dlg_ShortMsgDengDai()
@@ -259,24 +257,6 @@ void dlg_ShortMsgDengDai::OnGetDispInfo(NMHDR* nmhdr, LRESULT* result) {
   const SmsQueueList& rows = nmhdr->idFrom == IDC_SMSQUEUE_FAILED ? m_failed : m_sending;
   const CString& text = rows.Text(item.iItem, item.iSubItem);
   lstrcpynA(item.pszText, text.GetString(), item.cchTextMax);
-}
-
-// Without the focus (a question about the rows is open, or another window
-// is active) the list view draws a selected row in the face colour, which
-// the program's skin makes hard to tell from the list's background: the
-// rows chosen keep the highlight, so that the user sees what she is asked
-// about.
-void dlg_ShortMsgDengDai::OnListCustomDraw(NMHDR* nmhdr, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(nmhdr);
-  *result = CDRF_DODEFAULT;
-  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-    *result = CDRF_NOTIFYITEMDRAW;
-  } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (draw->nmcd.uItemState & CDIS_SELECTED) &&
-             ::GetFocus() != nmhdr->hwndFrom) {
-    draw->nmcd.uItemState &= ~CDIS_SELECTED;
-    draw->clrText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
-    draw->clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
-  }
 }
 
 void dlg_ShortMsgDengDai::OnPaint() {

@@ -238,8 +238,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnFailedRightClick(NMHDR* nmhdr, LRESULT* result);
-  // A list's selected rows keep the highlight without the focus.
-  afx_msg void OnListCustomDraw(NMHDR* nmhdr, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -14,6 +14,7 @@
 #include "app/frame/print_hand_off.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "app/row_digest.h"
 #include "app/user_rights.h"
 #include "contact/follow_up_entry.h"
 #include "contact/sms_compose_page.h"
@@ -217,6 +218,7 @@ void dlg_clientdata::EditSelected() {
   if (dialog->DoModal() == IDOK) {
     if (m_pRemindersPane) m_pRemindersPane->RefreshSummary();
     ShowCurrentValues(m_list, row);
+    KeepListedDigest(&m_list, id, std::move(dialog->m_storedRow));
     const CString& husband = g_ColCustomer[2].strValue;
     const CString& wife = g_ColCustomer[3].strValue;
     // The save carried changed names into the record's follow-ups.
@@ -235,6 +237,7 @@ void dlg_clientdata::AddNewRecord() {
     if (m_pRemindersPane) m_pRemindersPane->RefreshSummary();
     m_list.InsertItem(0, g_ColCustomer[0].strValue.GetString());
     ShowCurrentValues(m_list, 0);
+    KeepListedDigest(&m_list, g_ColCustomer[0].strValue, std::move(dialog.m_storedRow));
     UpdateTotals();
   }
   InvalidateMainPanel();
