@@ -2,6 +2,7 @@
 
 #include "app/frame/main_panel.h"
 #include "app/frame/print_info.h"
+#include "app/shown_instance.h"
 #include "platform/kernel/registry.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
@@ -72,6 +73,7 @@ void CMainFrame::OnClose() {
   // comes back with it. Otherwise this object is gone by now.
   if (::IsWindow(frame) && ::IsWindowVisible(frame)) {
     m_bClosing = false;
+    TakeShownInstanceMark();
     if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->AddTrayIcon();
   }
 }
@@ -90,6 +92,9 @@ void CMainFrame::LeaveTheScreen() {
   ShowOwnedPopups(FALSE);
   ShowWindow(SW_HIDE);
   if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RemoveTrayIcon();
+  // Out of sight for good: a start from now on waits for this program's
+  // end instead of saying that it runs.
+  DropShownInstanceMark();
 }
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
