@@ -4,6 +4,9 @@
 // with IDOK once the thread is done (after at least 3 seconds and fully
 // faded in) or with IDCANCEL when the thread failed. Only the window's
 // thread draws the splash: the threads that show a status hand it over.
+// The picture is made ready off that thread (splash_picture.h), and the
+// splash is drawn anew only when its text changes: a fade step changes
+// the alpha of the picture on the screen.
 #pragma once
 
 #include <atomic>
@@ -19,9 +22,7 @@
 #include "app/singleton.h"
 #include "platform/afx/afx_win.h"
 
-namespace Gdiplus {
-class Bitmap;
-}
+class SplashPicture;
 
 // The state the initialisation thread shares with the splash: "done" under
 // its mutex, and the abort flag, set once by the thread when it failed and
@@ -66,7 +67,7 @@ class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
   void SetProgressStatus(const char* text);
   // Draws the image, the status text and the next fade step into the
   // layered window. The window's own thread alone draws; a call from
-  // another thread does nothing.
+  // another thread, or before the picture is ready, does nothing.
   void DrawSplash();
   CString GetStatus();
 
@@ -94,6 +95,7 @@ class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnStatusHandedOver(WPARAM draw, LPARAM);
+  afx_msg LRESULT OnPictureReady(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -101,10 +103,19 @@ class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
   // `draw`), waiting until it has.
   void HandOver(const char* text, bool draw);
   // On the window's thread: every text handed over since, each told to the
-  // observer, the last becoming the status text.
-  void TakeHandedOver();
+  // observer, the last becoming the status text; whether there was one.
+  bool TakeHandedOver();
+  // The next fade step; with `picture`, the picture and the status text
+  // are drawn anew, otherwise the layered window keeps the picture it has
+  // and only its alpha changes.
+  void Draw(bool picture);
+  // The minimum time of the splash has passed since its window was made.
+  bool ShownLongEnough() const;
 
-  Gdiplus::Bitmap* m_pImage = nullptr;
+  std::unique_ptr<SplashPicture> m_picture;
+  // The layered window has been given its picture.
+  bool m_bPictureShown = false;
+  ULONGLONG m_madeAt = 0;
   // The texts handed over by the other threads, until the window's thread
   // takes them.
   ZThread::LockedQueue<CString, ZThread::Mutex> m_queue;
@@ -119,9 +130,8 @@ class CTAMSDlg : public CDialog, public ZV_Common::Singleton<CTAMSDlg> {
   // Guards the status text, which GetStatus may read from any thread.
   std::mutex m_statusLock;
   CString m_strStatus;
+  // The window is set up and its picture is ready: it may be drawn.
   std::atomic<bool> m_bReady{false};
   bool m_bThreadStarted = false;
-  int m_nImageWidth = 0;
-  int m_nImageHeight = 0;
   HICON m_hIcon = nullptr;
 };
