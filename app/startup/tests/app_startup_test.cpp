@@ -1,4 +1,6 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -60,6 +62,20 @@
 #ifndef TAMS_SKINS_FOLDER
 #define TAMS_SKINS_FOLDER "../../../build/bin/skins"
 #endif
+
+// The bound from which the run-time allocator maps blocks of their own, as
+// the program last set it (-1 before it set one). The program's settings
+// of the allocator pass through here on their way to it, so that a start's
+// test sees the bound in force at any moment, under the sanitizers too,
+// whose allocator takes no such setting.
+static std::atomic<int> g_mappedFromAsked{-1};
+
+extern "C" int mallopt(int param, int value) {
+  using Setting = int (*)(int, int);
+  static const Setting allocators = reinterpret_cast<Setting>(dlsym(RTLD_NEXT, "mallopt"));
+  if (param == M_MMAP_THRESHOLD) g_mappedFromAsked = value;
+  return allocators ? allocators(param, value) : 0;
+}
 
 namespace {
 
@@ -841,23 +857,45 @@ long ThreadHeapsResidentKb() {
   return kb;
 }
 
+// Whether large blocks are mapped apart on this thread now. Under the
+// run-time allocator: a block of half the heaps' bound taken here (more
+// than the free memory of a heap of the test's start holds, so that it
+// cannot be cut from it) is one the allocator mapped of its own; such a
+// block is whole pages, what it holds reaching most of a page past what
+// was asked, where a block of a heap holds a few bytes more at the most.
+// Under the sanitizers, whose allocator maps such a block apart whatever it
+// is told: the program has asked the allocator to map from the scope's
+// bound.
+bool LargeBlocksAreMappedApartNow() {
+#if defined(__SANITIZE_ADDRESS__)
+  return g_mappedFromAsked.load() == static_cast<int>(LargeBlocksMappedApart::kMappedFrom);
+#else
+  constexpr size_t kAsked = HeapWarmup::kHeapBlockMax / 2;
+  constexpr size_t kMostOfAPage = 2048;
+  void* block = std::malloc(kAsked);
+  const bool apart = block && malloc_usable_size(block) >= kAsked + kMostOfAPage;
+  std::free(block);
+  return apart;
+#endif
+}
+
 // The start as the program makes it, in the program folder its parent
 // gives, up to the main window and the program's first idle moment; then
 // what the parent reads, written to the file it gives: how much the
 // threads' heaps hold, the percentages a conversion reached and at how
-// many of them large blocks were mapped apart (the warm-up's scope for a
-// conversion), the last of them, and whether that scope still held at the
-// main window.
+// many of them large blocks were mapped apart on the thread that reached
+// them, the last of them, and whether large blocks were still mapped apart
+// at the main window.
 TEST(StartMemoryChild, TellsWhatTheThreadHeapsHold) {
   const char* folder = getenv("TAMS_START_MEMORY_FOLDER");
   const char* out = getenv("TAMS_START_MEMORY_OUT");
   if (!folder || !out) GTEST_SKIP() << "runs as a start of StartMemory";
   SetProgramFolderForTesting(folder);
   StartScreen();
-  static std::atomic<int> percents{0}, inScope{0}, last{-1};
+  static std::atomic<int> percents{0}, mappedApart{0}, last{-1};
   TaMS_InitThread::s_conversionWatcher = [](int percent) {
     ++percents;
-    inScope += LargeBlocksMappedApart::Held();
+    mappedApart += LargeBlocksAreMappedApartNow();
     last = percent;
   };
   theApp.m_lpCmdLine = const_cast<char*>("");
@@ -868,8 +906,8 @@ TEST(StartMemoryChild, TellsWhatTheThreadHeapsHold) {
   }
   ASSERT_NE(theApp.m_pMainWnd, nullptr);
   theApp.OnIdle(0);
-  std::ofstream(out) << ThreadHeapsResidentKb() << ' ' << percents << ' ' << inScope << ' ' << last << ' '
-                     << LargeBlocksMappedApart::Held();
+  std::ofstream(out) << ThreadHeapsResidentKb() << ' ' << percents << ' ' << mappedApart << ' ' << last << ' '
+                     << LargeBlocksAreMappedApartNow();
 }
 
 class StartMemory : public startuptest::ProgramFolderTest {
@@ -877,8 +915,8 @@ class StartMemory : public startuptest::ProgramFolderTest {
   // What a start told (StartMemoryChild); heapsKb -1 when it failed.
   struct Told {
     long heapsKb = -1;
-    int percents = 0, inScope = 0, last = -1;
-    bool heldAtTheMainWindow = true;
+    int percents = 0, mappedApart = 0, last = -1;
+    bool apartAtTheMainWindow = true;
   };
   // Runs a start of the program in this test's folder as a process of its
   // own.
@@ -897,7 +935,7 @@ class StartMemory : public startuptest::ProgramFolderTest {
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return told;
     std::ifstream in(out);
-    if (!(in >> told.heapsKb >> told.percents >> told.inScope >> told.last >> told.heldAtTheMainWindow))
+    if (!(in >> told.heapsKb >> told.percents >> told.mappedApart >> told.last >> told.apartAtTheMainWindow))
       told.heapsKb = -1;
     return told;
   }
@@ -907,14 +945,14 @@ class StartMemory : public startuptest::ProgramFolderTest {
 // of its own (the conversion, its check) while the splash shows; what they
 // took they free, and their heaps give it back rather than keep it for a
 // next use that never comes: large blocks are mapped apart from the first
-// percentage the conversion reaches to its last (100), and no longer once
-// the main window is there, and a later start converts nothing. So, under
-// the run-time allocator (a plain build; the sanitizers' allocator keeps no
-// heaps of threads, the scope's own effect is measured by the heap
-// warm-up's tests, built plain), once the start is done the threads' heaps
-// hold no more than at a later start on the converted file (half a
-// megabyte apart at the most: a few threads more, each heap keeping a
-// little).
+// percentage the conversion reaches to its last (100), on the threads
+// that reach them, and no longer once the main window is there, and a
+// later start converts nothing. So, under the run-time allocator (a plain
+// build; the sanitizers' allocator keeps no heaps of threads and maps
+// large blocks apart whatever it is told: there the test sees what the
+// allocator was told), once the start is done the threads' heaps hold no
+// more than at a later start on the converted file (half a megabyte apart
+// at the most: a few threads more, each heap keeping a little).
 TEST_F(StartMemory, TheThreadsOfAConversionKeepNothingInTheirHeaps) {
   AddTemplate();
   AddBackgrounds();
@@ -937,11 +975,11 @@ TEST_F(StartMemory, TheThreadsOfAConversionKeepNothingInTheirHeaps) {
   ASSERT_GE(converting.heapsKb, 0);
   ASSERT_GE(later.heapsKb, 0);
   EXPECT_GT(converting.percents, 1);
-  EXPECT_EQ(converting.inScope, converting.percents) << "percentages reached outside the scope";
+  EXPECT_EQ(converting.mappedApart, converting.percents) << "percentages reached with large blocks in the heaps";
   EXPECT_EQ(converting.last, 100);
-  EXPECT_FALSE(converting.heldAtTheMainWindow);
+  EXPECT_FALSE(converting.apartAtTheMainWindow);
   EXPECT_EQ(later.percents, 0);
-  EXPECT_FALSE(later.heldAtTheMainWindow);
+  EXPECT_FALSE(later.apartAtTheMainWindow);
 #if !defined(__SANITIZE_ADDRESS__)
   std::printf("thread heaps: %ld kB after the conversion, %ld kB at a later start\n", converting.heapsKb,
               later.heapsKb);
