@@ -2,6 +2,8 @@
 #include "app/startup/startup_dlg.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -25,7 +27,7 @@ constexpr UINT kMinShownMs = 3000;
 constexpr UINT kSplashPng = 247;
 constexpr UINT kAppIcon = 128;
 constexpr int kStatusPauseMs = 50;
-// Sent by a thread that hands a status text over; wParam: draw with it.
+// Sent by a thread that hands a status text over; lParam: the text.
 constexpr UINT kStatusHandedOver = WM_APP + 1;
 // Posted by the picture's thread once the picture is ready.
 constexpr UINT kPictureReady = WM_APP + 2;
@@ -103,18 +105,21 @@ CTAMSDlg::~CTAMSDlg() {
   // closed early leaves it running): it ends before the splash goes.
   m_bReady = false;
   SetHandOver(HandOverState::kClosed);
-  if (m_bThreadStarted) m_vars->waitFinished();
+  // Its end is awaited serving what it sends meanwhile, then its exit: what
+  // the thread frees as it goes is freed before the start moves on.
+  if (m_thread.joinable()) {
+    m_vars->waitFinished();
+    m_thread.join();
+  }
 }
 
 BOOL CTAMSDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_madeAt = ::GetTickCount64();
   if (s_startThread) {
-    // The thread runs on its own and stops itself; the splash does not
-    // wait for it to begin (a busy machine may take tens of milliseconds
-    // to give a new thread its first turn).
-    std::thread([vars = m_vars] { TaMS_InitThread(vars).run(); }).detach();
-    m_bThreadStarted = true;
+    // The splash does not wait for the thread to begin (a busy machine may
+    // take tens of milliseconds to give a new thread its first turn).
+    m_thread = std::thread([vars = m_vars] { TaMS_InitThread(vars).run(); });
   }
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
@@ -130,7 +135,7 @@ BOOL CTAMSDlg::OnInitDialog() {
   // and drawn with the picture once that is ready (now, or when its thread
   // says so).
   SetHandOver(HandOverState::kOpen);
-  TakeHandedOver();
+  TakeProgress();
   if (m_picture->ReadyElseTell(m_hWnd, kPictureReady)) {
     m_bReady = true;
     Draw(true);
@@ -189,8 +194,8 @@ void CTAMSDlg::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kMinShownTimer) KillTimer(kMinShownTimer);
   if (nIDEvent == kFadeTimer || nIDEvent == kMinShownTimer) {
     if (nIDEvent == kFadeTimer) ++s_ticks;
-    // Whatever was handed over is taken before the splash may end.
-    const bool newText = TakeHandedOver();
+    // The percentage left is taken before the splash may end.
+    const bool newText = TakeProgress();
     bool abort = m_vars->m_bAbort.load();
     if ((m_vars->isCanceled() && s_alpha.load() == kOpaque && ShownLongEnough()) || abort) {
       KillTimer(kFadeTimer);
@@ -205,7 +210,7 @@ void CTAMSDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CTAMSDlg::OnDestroy() {
-  // Texts handed over from now on stay in the queue.
+  // Texts handed over from now on are not taken.
   SetHandOver(HandOverState::kClosed);
   CDialog::OnDestroy();
 }
@@ -216,49 +221,51 @@ void CTAMSDlg::SetHandOver(HandOverState state) {
   m_handOverChanged.notify_all();
 }
 
-void CTAMSDlg::HandOver(const char* text, bool draw) {
-  m_queue.add(CString(text ? text : ""));
+LRESULT CTAMSDlg::OnStatusHandedOver(WPARAM, LPARAM text) {
+  // A percentage left before this text is told before it.
+  TakeProgress();
+  Take(reinterpret_cast<const char*>(text));
+  Draw(true);
+  return 0;
+}
+
+void CTAMSDlg::Take(const char* text) {
+  {
+    std::lock_guard<std::mutex> g(m_statusLock);
+    m_strStatus = text ? text : "";
+  }
+  if (s_statusObserver) s_statusObserver(text ? text : "");
+}
+
+bool CTAMSDlg::TakeProgress() {
+  char text[kProgressBytes];
+  {
+    std::lock_guard<std::mutex> g(m_handOverLock);
+    if (!m_bProgressLeft) return false;
+    m_bProgressLeft = false;
+    std::memcpy(text, m_progress, sizeof text);
+  }
+  Take(text);
+  return true;
+}
+
+void CTAMSDlg::SetStatus(const char* text) {
   HWND hwnd = nullptr;
   {
     std::unique_lock<std::mutex> g(m_handOverLock);
     m_handOverChanged.wait(g, [this] { return m_handOver != HandOverState::kNotYet; });
     if (m_handOver == HandOverState::kOpen) hwnd = m_hWnd;
   }
-  // Sent, not posted: the text is on the splash when this returns. A
-  // window closed meanwhile refuses it; the window's thread serves it
-  // while it waits for this thread at the splash's end.
-  if (hwnd) ::SendMessageA(hwnd, kStatusHandedOver, draw ? 1 : 0, 0);
-}
-
-LRESULT CTAMSDlg::OnStatusHandedOver(WPARAM draw, LPARAM) {
-  if (TakeHandedOver() && draw) Draw(true);
-  return 0;
-}
-
-bool CTAMSDlg::TakeHandedOver() {
-  bool took = false;
-  while (m_queue.size() > 0) {
-    CString next;
-    try {
-      next = m_queue.next();
-    } catch (const ZThread::NoSuchElement_Exception&) {
-      return took;
-    } catch (const ZThread::Synchronization_Exception&) {
-      return took;
-    }
-    took = true;
-    {
-      std::lock_guard<std::mutex> g(m_statusLock);
-      m_strStatus = next;
-    }
-    if (s_statusObserver) s_statusObserver(next.GetString());
-  }
-  return took;
-}
-
-void CTAMSDlg::SetStatus(const char* text) {
-  HandOver(text, true);
+  // Sent, not posted: the text is on the splash when this returns, and the
+  // window's thread copies it while this thread waits. A window closed
+  // meanwhile refuses it; the window's thread serves it while it waits for
+  // this thread at the splash's end.
+  if (hwnd) ::SendMessageA(hwnd, kStatusHandedOver, 0, reinterpret_cast<LPARAM>(text ? text : ""));
   Sleep(kStatusPauseMs);
 }
 
-void CTAMSDlg::SetProgressStatus(const char* text) { HandOver(text, false); }
+void CTAMSDlg::SetProgressStatus(const char* text) {
+  std::lock_guard<std::mutex> g(m_handOverLock);
+  std::snprintf(m_progress, sizeof m_progress, "%s", text ? text : "");
+  m_bProgressLeft = true;
+}

@@ -222,14 +222,20 @@ bool CTAMSApp::RunStartupDialogs() {
   // The memory the main window will be made on is made ready while the
   // splash shows (see heap_warmup.h).
   StartupHeapWarmup().Take();
+  INT_PTR shown = IDCANCEL;
   {
     CTAMSDlg splash(nullptr);
-    const INT_PTR shown = splash.DoModal();
-    // The splash ends after the initialisation thread has done its work,
-    // the block's pages touched.
-    StartupHeapWarmup().GiveBack();
-    if (shown != IDOK) return false;
+    shown = splash.DoModal();
   }
+  // The splash ends after the initialisation thread has done its work, the
+  // block's pages touched; the splash and the threads behind it are gone
+  // too, joined. Only then may the heaps keep the free memory at their
+  // tops: what those threads freed last (as they ended, with the splash)
+  // was freed while every heap still gave back the free memory at its top,
+  // which would otherwise stay with the heap of a conversion's thread,
+  // megabytes of it, for the rest of the run.
+  StartupHeapWarmup().GiveBack();
+  if (shown != IDOK) return false;
   // The main window's backing and its largest drawing buffers are made on
   // those pages too, until they go back (OnIdle): a mapping of their own
   // would be faulted in page by page while the login waits.
