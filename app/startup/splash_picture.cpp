@@ -40,8 +40,17 @@ void FreeMemoryDc(HDC dc, HBITMAP bitmap, HGDIOBJ previous) {
 
 }  // namespace
 
-SplashPicture::SplashPicture(UINT id, std::vector<CString> texts)
-    : thread_([this, id, texts = std::move(texts)] { Make(id, texts); }) {}
+SplashPicture::SplashPicture(UINT id, std::vector<CString> texts) {
+  // The font is made here, by the thread that frees it with the splash.
+  LOGFONTA lf = {};
+  HDC screen = ::GetDC(nullptr);
+  if (g_Font12.GetSafeHandle() && ::GetObjectA(g_Font12.GetSafeHandle(), sizeof lf, &lf))
+    font_ = new Gdiplus::Font(screen, &lf);
+  else
+    font_ = new Gdiplus::Font(screen);
+  ::ReleaseDC(nullptr, screen);
+  thread_ = std::thread([this, id, texts = std::move(texts)] { Make(id, texts); });
+}
 
 SplashPicture::~SplashPicture() {
   thread_.join();
@@ -62,11 +71,10 @@ void SplashPicture::Make(UINT id, const std::vector<CString>& texts) {
           Gdiplus::Graphics graphics(pictureDc_);
           graphics.DrawImage(image, 0, 0, width, height);
         }
-        LOGFONTA lf = {};
-        if (g_Font12.GetSafeHandle() && ::GetObjectA(g_Font12.GetSafeHandle(), sizeof lf, &lf))
-          font_ = new Gdiplus::Font(frameDc_, &lf);
-        else
-          font_ = new Gdiplus::Font(frameDc_);
+        // The decoded picture goes before the glyphs are made, which stay
+        // for the run: the heap can give its memory back.
+        delete image;
+        image = nullptr;
         width_ = width;
         height_ = height;
         for (const CString& text : texts) WriteStatus(text);

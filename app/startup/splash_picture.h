@@ -63,6 +63,6 @@ class SplashPicture {
   HBITMAP frameBitmap_ = nullptr;
   HGDIOBJ framePrevious_ = nullptr;
   Gdiplus::Font* font_ = nullptr;
-  // Last: it writes the members above until it is joined.
+  // Started last: it writes the members above until it is joined.
   std::thread thread_;
 };
