@@ -3,6 +3,7 @@
 #include "app/frame/main_panel.h"
 #include "app/frame/print_info.h"
 #include "app/res/frame_ids.h"
+#include "app/shown_instance.h"
 #include "controls/progress_dlg.h"
 #include "controls/running_work.h"
 #include "platform/kernel/registry.h"
@@ -110,6 +111,7 @@ void CMainFrame::CloseAgreed() {
   // comes back with it. Otherwise this object is gone by now.
   if (::IsWindow(frame) && ::IsWindowVisible(frame)) {
     m_bClosing = false;
+    TakeShownInstanceMark();
     if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->AddTrayIcon();
   }
 }
@@ -172,6 +174,9 @@ void CMainFrame::LeaveTheScreen() {
   ShowOwnedPopups(FALSE);
   ShowWindow(SW_HIDE);
   if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RemoveTrayIcon();
+  // Out of sight for good: a start from now on waits for this program's
+  // end instead of saying that it runs.
+  DropShownInstanceMark();
 }
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
