@@ -74,6 +74,13 @@ struct SmsQueueWindowTestView {
   bool WriterIdle() const { return !w.m_writer.Busy(); }
   // Waits until every job given to the writer has ended its work.
   void WaitForWriter() { w.m_writer.WaitForWork(); }
+  // Nothing under way: the lists hold their first page, no step waits or
+  // is posted, the writer is idle, no send is out nor a result's part
+  // waiting, and every balance question has its answer.
+  bool Settled() const {
+    return ListsHoldTheirFirstPage() && w.m_steps.empty() && !w.m_bGoOnPosted && WriterIdle() && w.m_sendsOut.empty() &&
+           w.m_resultParts.empty() && w.m_nBalanceRequests == 0;
+  }
 
   // ---- what a test stands in for ----
   // Another desk's window: its program's presence on the file.

@@ -624,8 +624,15 @@ TEST_F(AppStartupTest, AtRestTheMainWindowWakesForItsTimersOnly) {
   dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(panel->m_pQueueWindow, nullptr);
-  // What the login and the first showing leave to do.
+  // What the login and the first showing leave to do: the queue window's
+  // first reads and balance question take real time, which a loaded
+  // machine stretches past any span of the fake clock.
   RunAtRest(5000);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!Q(*panel->m_pQueueWindow).Settled()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the queue window never settled: " << Q(*panel->m_pQueueWindow).Holds();
+    RunAtRest(200);
+  }
   constexpr uint64_t kRestMs = 10000;
   const RestCount rest = RunAtRest(kRestMs);
 
