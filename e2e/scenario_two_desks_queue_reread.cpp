@@ -94,8 +94,9 @@ TEST(EndToEnd, DISABLED_TwoDesksChooseAListReadAgain) {
     checks.push_back({"she chose all 40", Chosen(list) == kRows});
     ClickRow(list, TopRow(list), true);
     checks.push_back({"the menu opened", WaitForMenu() != nullptr});
-    // Pressed, and the question looked for, without the driver's waits,
-    // which answer the boxes that show.
+    // Pressed once the menu waits for keys, and the question looked for
+    // without the driver's waits, which answer the boxes that show.
+    Settle();
     platform::display::PressKey('Q', 0);
     checks.push_back({"she is asked", WaitUntil([] { return TopWindow(kQuestionCaption) != nullptr; }, 20000)});
     const bool ticked = other.Do("tick", &answer);
