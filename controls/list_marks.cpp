@@ -136,9 +136,21 @@ ReportListRefill::ReportListRefill(CListCtrl& list, RefillView view, bool holdIn
   }
 }
 
+namespace {
+
+// Whether the keyboard focus went nowhere the user chose: to no window, or
+// to a window around the list (where the focus goes when a child gives it
+// up, or an activation brings it).
+bool FocusLeftAround(HWND list) {
+  const HWND focus = ::GetFocus();
+  return !focus || ::IsChild(focus, list);
+}
+
+}  // namespace
+
 ReportListRefill::~ReportListRefill() {
   End();
-  if (hadFocus_ && ::IsWindow(hwnd_) && !::GetFocus()) ::SetFocus(hwnd_);
+  if (hadFocus_ && ::IsWindow(hwnd_) && FocusLeftAround(hwnd_)) ::SetFocus(hwnd_);
 }
 
 void ReportListRefill::End() {
@@ -149,7 +161,7 @@ void ReportListRefill::End() {
   marks_.PutBack(list_, view_);
   if (inputHeld_) {
     ::EnableWindow(hwnd_, TRUE);
-    if (hadFocus_ && !::GetFocus()) ::SetFocus(hwnd_);
+    if (hadFocus_ && FocusLeftAround(hwnd_)) ::SetFocus(hwnd_);
   }
   if (drawingHeld_) {
     list_.SetRedraw(TRUE);

@@ -113,8 +113,10 @@ class ReportListRefill {
   const ReportListMarks& Marks() const { return marks_; }
   // Puts the marks back and lets the list draw and take input again; once.
   // The focus comes back to a list that had it, unless the user gave it to
-  // another window since: at End, or, when a window around the list was
-  // still disabled then (the progress window's owner), at the destruction.
+  // another window since (not to a window around the list, which takes it
+  // when the list gives it up): at End, or, when a window around the list
+  // was still disabled then (the progress window's owner), at the
+  // destruction.
   void End();
 
  private:
