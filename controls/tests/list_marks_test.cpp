@@ -24,13 +24,15 @@ using listinput::MarkId;
 using listinput::RowOfId;
 using listinput::TopId;
 
-// The top-level window the tests' controls live in.
+// The top-level window the tests' controls live in: a plain window, which
+// takes a click that falls through a list (a static one would pass it on
+// to whatever window lies below).
 CWnd* MarksHost() {
   static CWnd* host = [] {
     InitCommonControls();
     auto* w = new CWnd;
-    w->Attach(::CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                                nullptr, nullptr, nullptr));
+    w->CreateEx(0, AfxRegisterWndClass(0), "marks host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                nullptr);
     return w;
   }();
   return host;
