@@ -72,31 +72,34 @@ ReportListMarks ReportListMarks::Read(const CListCtrl& list, int keyColumn) {
 
 int ReportListMarks::FirstInView(const std::unordered_map<std::string, int>& at) const {
   const int n = static_cast<int>(keys_.size());
-  // The row that was first in view, else the nearest one below it that is
-  // still listed, else the nearest one above.
-  for (int i = top_; i < n; ++i)
+  // The row that was first in view, else the nearest one still listed.
+  const int first = NearestListed(at, std::min(top_, n - 1));
+  return first < 0 ? 0 : first;
+}
+
+int ReportListMarks::NearestListed(const std::unordered_map<std::string, int>& at, int old) const {
+  if (old < 0) return -1;
+  const int n = static_cast<int>(keys_.size());
+  for (int i = old; i < n; ++i)
     if (auto it = at.find(keys_[static_cast<size_t>(i)]); it != at.end()) return it->second;
-  for (int i = std::min(top_, n) - 1; i >= 0; --i)
+  for (int i = old - 1; i >= 0; --i)
     if (auto it = at.find(keys_[static_cast<size_t>(i)]); it != at.end()) return it->second;
-  return 0;
+  return -1;
 }
 
 void ReportListMarks::PutBack(CListCtrl& list, RefillView view) const {
   if (!Live(list)) return;
   const std::unordered_map<std::string, int> at = PlacesOf(Keys(list, keyColumn_));
-  auto placeOf = [&](int old) {
-    if (old < 0) return -1;
-    auto it = at.find(keys_[static_cast<size_t>(old)]);
-    return it == at.end() ? -1 : it->second;
-  };
   // Rows the refill kept may still carry states of their own.
   if (list.GetSelectedCount() > 0 || list.GetNextItem(-1, LVNI_FOCUSED) >= 0)
     list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   for (const std::string& key : selected_)
     if (auto it = at.find(key); it != at.end()) list.SetItemState(it->second, LVIS_SELECTED, LVIS_SELECTED);
-  const int focus = placeOf(focus_);
+  // A focused row or selection mark whose row is gone passes to the row
+  // nearest it, so that the keys and Shift go on from where the user was.
+  const int focus = NearestListed(at, focus_);
   if (focus >= 0) list.SetItemState(focus, LVIS_FOCUSED, LVIS_FOCUSED);
-  list.SetSelectionMark(placeOf(mark_));
+  list.SetSelectionMark(NearestListed(at, mark_));
 
   switch (view) {
     case RefillView::kSameRows:

@@ -5,7 +5,9 @@
 // selection mark, a list box's anchor) and the first row in view. These
 // classes read the marks before the refill, each row known by what
 // identifies it rather than by its place, and put them back afterwards on
-// the rows that carry the same keys, wherever those rows now stand:
+// the rows that carry the same keys, wherever those rows now stand (the
+// focus and the row Shift extends from, when their row is gone, on the row
+// nearest it):
 //   - a report list's row is known by the text of one column (the pages'
 //     lists and the catalogue lists hold the row's ID in sub-item 0; the
 //     accounts list its user name);
@@ -60,6 +62,10 @@ class ReportListMarks {
   static std::vector<std::string> Keys(const CListCtrl& list, int keyColumn);
   // The row that should come first in view among `at` (the new rows' places by key).
   int FirstInView(const std::unordered_map<std::string, int>& at) const;
+  // Where the row read at `old` stands now, or, when it is gone, the row
+  // read nearest below it that is still listed, else the nearest above; -1
+  // for none.
+  int NearestListed(const std::unordered_map<std::string, int>& at, int old) const;
 
   int keyColumn_ = 0;
   std::vector<std::string> keys_;  // every row as read, top first

@@ -105,11 +105,11 @@ TEST_F(ReportMarks, ARefillKeepsTheMarksOnTheSameRows) {
   } const cases[] = {
       {"ten rows come in above", Ids(110, 71), RefillView::kSameRows, "95 94 93 ", "93", "95", "96"},
       {"a chosen row is gone", Without(Ids(100, 71), {94}), RefillView::kSameRows, "95 93 ", "93", "95", "96"},
-      {"the focus and the mark are gone", Without(Ids(110, 71), {95, 93}), RefillView::kSameRows, "94 ", "-", "-",
-       "96"},
+      {"the focus and the mark are gone: on the rows below them", Without(Ids(110, 71), {95, 93}),
+       RefillView::kSameRows, "94 ", "92", "94", "96"},
       {"the first row in view is gone: the next one below", Without(Ids(110, 71), {96, 95}), RefillView::kSameRows,
-       "94 93 ", "93", "-", "94"},
-      {"every row from it down is gone: the nearest above", Ids(110, 97), RefillView::kSameRows, "", "-", "-", "",
+       "94 93 ", "93", "94", "94"},
+      {"every row from it down is gone: the nearest above", Ids(110, 97), RefillView::kSameRows, "", "97", "97", "",
        "97"},
       {"another statement's rows: from their top", Ids(96, 60), RefillView::kNewRows, "95 94 93 ", "93", "95",
        "96"},
@@ -160,30 +160,35 @@ TEST_F(ReportMarks, ARepeatedKeyKeepsItsTurn) {
 }
 
 // The user clicks a row; the list is read again with rows coming in above;
-// what Shift then extends reaches from the clicked row.
+// what Shift then extends reaches from the clicked row, or, when the other
+// desk deleted it, from the row below it.
 TEST_F(ReportMarks, ShiftExtendsFromTheClickedRowAfterARefill) {
   using platform::display::kModShift;
   struct Case {
     const char* name;
     std::function<void()> extend;
     std::string chosen;
+    std::vector<int> after = Ids(110, 85);
+    std::string mark = "94";
   } const cases[] = {
       {"Shift+End", [] { listinput::Key(VK_END, kModShift); }, "94 93 92 91 90 89 88 87 86 85 "},
       {"Shift+Down twice", [] { listinput::Key(VK_DOWN, kModShift), listinput::Key(VK_DOWN, kModShift); },
        "94 93 92 "},
       {"Shift+Up", [] { listinput::Key(VK_UP, kModShift); }, "95 94 "},
       {"Shift+click", [this] { listinput::ClickRow(list_, Row(91), kModShift); }, "94 93 92 91 "},
+      {"Shift+click, the clicked row gone", [this] { listinput::ClickRow(list_, Row(91), kModShift); }, "93 92 91 ",
+       Without(Ids(110, 85), {94}), "93"},
   };
   for (const Case& c : cases) {
     Put(Ids(100, 85));
     ScrollToTop(97);
     listinput::ClickRow(list_, Row(94));
     ASSERT_EQ(ChosenIds(list_), "94 ") << c.name;
-    Refill(Ids(110, 85), RefillView::kSameRows);
+    Refill(c.after, RefillView::kSameRows);
     EXPECT_EQ(TopId(list_), "97") << c.name;
     c.extend();
     EXPECT_EQ(ChosenIds(list_), c.chosen) << c.name;
-    EXPECT_EQ(MarkId(list_), "94") << c.name;
+    EXPECT_EQ(MarkId(list_), c.mark) << c.name;
   }
 }
 

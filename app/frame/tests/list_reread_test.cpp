@@ -1,7 +1,8 @@
 // The pages' lists read again under the user's hand, through the program's
 // frame and panel: a click on a row, the list read again with rows come in
 // above (another desk's), then Shift+End; and a chosen row another desk
-// deleted, no longer chosen after the next read.
+// deleted, no longer chosen after the next read, Shift going on from the
+// row below it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -105,12 +106,14 @@ TEST_F(ListRereadTest, ARereadKeepsTheClickedRowTheAnchorAndTheView) {
     EXPECT_EQ(ChosenIds(list), chosen);
     EXPECT_EQ(chosen.size() > clicked.size() + 1, true);
 
-    // The other desk deletes the clicked row.
+    // The other desk deletes the clicked row: the rest stay chosen, and
+    // Shift goes on from the row below it.
+    const std::string below = listinput::IdAt(list, RowOfId(list, clicked) + 1);
     Sql(std::string("delete from ") + page.table + " where " + page.idField + "=" + clicked);
     page.reload();
     Pump();
     EXPECT_EQ(ChosenIds(list), chosen.substr(clicked.size() + 1));
-    EXPECT_EQ(MarkId(list), "-");
+    EXPECT_EQ(MarkId(list), below);
   }
 }
 
