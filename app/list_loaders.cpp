@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/columns.h"
@@ -20,6 +23,7 @@
 #include "app/sql_fits.h"
 #include "cards/card_page.h"
 #include "controls/list_helpers.h"
+#include "controls/list_marks.h"
 #include "controls/progress_dlg.h"
 #include "controls/progress_pacer.h"
 #include "controls/running_work.h"
@@ -117,6 +121,22 @@ int QueryForFill(CListCtrl* list, bool keepRows, CDbManager* db = g_pDb, const c
   return n < 0 ? 0 : n;
 }
 
+// The statement each list was last filled by: a fill by the same statement
+// reads the list's rows again, and keeps its view on the same rows; another
+// statement's rows are shown from their top. Rows added to those listed
+// come in without moving the view either. The selection, the focus and the
+// selection mark follow their rows (by ID) whichever it is.
+RefillView ViewOfFill(CListCtrl* list, const char* sql, bool keepRows) {
+  static std::unordered_map<HWND, std::string> lastStatements;
+  for (auto it = lastStatements.begin(); it != lastStatements.end();)
+    it = ::IsWindow(it->first) ? std::next(it) : lastStatements.erase(it);
+  std::string& last = lastStatements[list->GetSafeHwnd()];
+  const std::string statement = sql ? sql : "";
+  const bool same = last == statement;
+  last = statement;
+  return keepRows || same ? RefillView::kSameRows : RefillView::kNewRows;
+}
+
 // The filling of a list is paced by time from the load's start, its
 // statement and the reading of its rows included (progress_pacer.h): a
 // statement that took most of the time leaves the rest of the 100 ms to the
@@ -173,11 +193,13 @@ int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* li
   RunningWork work(kFillStatus);
   if (!work.AdmittedOrSaid(list->GetSafeHwnd())) return 0;
   const DWORD start = ::GetTickCount();
+  // The list takes no input while its rows go in: the fill lets messages
+  // through; its marks are back before it does again.
+  ReportListRefill refill(*list, ViewOfFill(list, g_szSql, keepRows), true);
   int n = QueryForFill(list, keepRows);
   if (n < 0) return 0;
   std::vector<Row> rows = ReadRows(n, columns, AllEntries(count));
 
-  list->ShowWindow(SW_HIDE);
   ProgressPacer pacer(kFillStatus, start);
   int added = 0;
   for (int r = 0; r < n; ++r) {
@@ -189,7 +211,7 @@ int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* li
     for (int i = 1; i < count; ++i) list->SetItemText(0, i, ListCellText(columns[i], row[i]));
     ++added;
   }
-  if (Usable(list)) list->ShowWindow(SW_SHOW);
+  refill.End();
   EndFill(pacer);
 
   if (showCount) {
@@ -207,17 +229,16 @@ int FillListFromSqlQuiet(ColumnDef* columns, int count, CListCtrl* list, bool ke
 int FillListFromQueryQuiet(CDbManager* db, const char* sql, ColumnDef* columns, int count, CListCtrl* list,
                            bool keepRows) {
   if (!db || !columns || count <= 0 || !Usable(list)) return 0;
+  ReportListRefill refill(*list, ViewOfFill(list, sql ? sql : g_szSql, keepRows));
   int n = QueryForFill(list, keepRows, db, sql);
   if (n < 0) return 0;
   std::vector<Row> rows = ReadRows(n, columns, AllEntries(count), db);
-  list->ShowWindow(SW_HIDE);
   int added = 0;
   for (const Row& row : rows) {
     if (list->InsertItem(0, row[0].GetString()) < 0) break;
     for (int i = 1; i < count; ++i) list->SetItemText(0, i, row[i].GetString());
     ++added;
   }
-  list->ShowWindow(SW_SHOW);
   return added;
 }
 
@@ -229,7 +250,9 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
   if (!columns || count <= 0 || !Usable(list)) return 0;
   const DWORD start = ::GetTickCount();
 
-  list->ShowWindow(SW_HIDE);
+  // The list takes no input while its rows go in (see FillListFromSql);
+  // the ID stays in column 0 whichever entries are shown.
+  ReportListRefill refill(*list, ViewOfFill(list, sql, false), true);
   list->DeleteAllItems();
   ForgetListedDigests(list);
   CHeaderCtrl* header = list->GetHeaderCtrl();
@@ -247,8 +270,8 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
     n = g_pDb->GetRecordCount();
   }
   if (n > kLoadQueryMaxRows) {
+    refill.End();
     Message(list, "部分记录没有显示,请缩减您的查询范围!");
-    list->ShowWindow(SW_SHOW);
     return 0;
   }
   if (n < 0 || shown.empty()) n = 0;
@@ -270,7 +293,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
     KeepListedDigest(list, row[0], std::move(digests[r]));
     ++added;
   }
-  if (Usable(list)) list->ShowWindow(SW_SHOW);
+  refill.End();
   EndFill(pacer);
   if (dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance()) page->UpdateTotals();
   return added;
@@ -354,11 +377,13 @@ void ReplaceCustomerColumnText(int entry, const CString& oldText, const CString&
 
 void RemoveCardRowsOfLevel(CString levelName) {
   if (!Usable(g_pCardList)) return;
-  g_pCardList->ShowWindow(SW_HIDE);
-  for (int r = g_pCardList->GetItemCount() - 1; r >= 0; --r)
-    if (std::strcmp(g_pCardList->GetItemText(r, 3).GetString(), levelName.GetString()) == 0)
-      g_pCardList->DeleteItem(r);
-  g_pCardList->ShowWindow(SW_SHOW);
+  {
+    // The rows left keep what the user sees of them.
+    ReportListRefill refill(*g_pCardList, RefillView::kSameRows);
+    for (int r = g_pCardList->GetItemCount() - 1; r >= 0; --r)
+      if (std::strcmp(g_pCardList->GetItemText(r, 3).GetString(), levelName.GetString()) == 0)
+        g_pCardList->DeleteItem(r);
+  }
   g_bReloadCustomers = 1;
 }
 

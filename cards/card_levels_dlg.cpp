@@ -11,6 +11,7 @@
 #include "app/list_loaders.h"
 #include "app/res/commands_ids.h"
 #include "app/user_rights.h"
+#include "controls/list_marks.h"
 #include "controls/page_helpers.h"
 
 namespace {
@@ -188,6 +189,8 @@ BOOL dlg_kaleixing::OnInitDialog() {
 }
 
 void dlg_kaleixing::FillList() {
+  // The chosen levels stay chosen (by ID), what is in view stays in view.
+  ReportListRefill refill(m_list, RefillView::kSameRows);
   m_list.DeleteAllItems();
   for (int i = 0; i < g_CardLevels.m_nCount; ++i) {
     m_list.InsertItem(0, Number(g_CardLevels.m_rules[i].nId));

@@ -7,6 +7,7 @@
 #include "app/db_manager.h"
 #include "app/user_rights.h"
 #include "controls/fit_to_text.h"
+#include "controls/list_marks.h"
 #include "controls/text_loss.h"
 #include "platform/afx/afx_ddx.h"
 #include "platform/data/sqlquote.h"
@@ -160,8 +161,11 @@ bool dlg_msg_m::LoadTemplates() {
 void dlg_msg_m::ShowTemplatesAgain() {
   for (SmsTemplate* t : m_templates) delete t;
   m_templates.clear();
+  // The chosen template stays chosen (by its title), and in view.
+  const ListBoxMarks marks = ListBoxMarks::Read(m_listTemplates);
   m_listTemplates.ResetContent();
   if (!LoadTemplates()) MessageBox(ReadFailedMessage().GetString());
+  marks.PutBack(m_listTemplates);
 }
 
 void dlg_msg_m::Recount() {
@@ -241,9 +245,10 @@ void dlg_msg_m::EditSelected() {
     t->name = editor.m_rowAsRead.Field(0).strValue;
     t->content = editor.m_rowAsRead.Field(1).strValue;
   }
-  // The new name takes the old one's place.
+  // The new name takes the old one's place, and stays chosen.
   m_listTemplates.InsertString(index, t->name.GetString());
   m_listTemplates.DeleteString(index + 1);
+  m_listTemplates.SetCurSel(index);
 }
 
 void dlg_msg_m::DeleteSelected() {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/list_marks.h"
 #include "controls/progress_dlg.h"
 #include "controls/running_work.h"
 #include "platform/afx/afx_win.h"
@@ -102,6 +103,9 @@ void SortListByColumn(CListCtrl* list, bool* ascending, int* lastColumn, int col
   int n = list->GetItemCount();
   if (column < 0 || column >= cols) return;
 
+  // Only texts move: the rows' marks are read first, by the texts of
+  // column 0, and follow them.
+  const ReportListMarks marks = ReportListMarks::Read(*list);
   // The sort column's texts are read once; the list only sees the swaps.
   std::vector<CString> keys(n > 0 ? n : 0);
   for (int r = 0; r < n; ++r) keys[r] = list->GetItemText(r, column);
@@ -126,6 +130,7 @@ void SortListByColumn(CListCtrl* list, bool* ascending, int* lastColumn, int col
     }
     std::swap(keys[i], keys[best]);
   }
+  if (list->GetSafeHwnd()) marks.PutBack(*list, RefillView::kMarksOnly);
   HideProgress();
   InvalidateMainPanel();
 }

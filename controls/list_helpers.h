@@ -32,7 +32,8 @@ bool IsDigitsOnly(const char* text);
 // bytes (the GBK order).
 int CompareCellTexts(const char* a, const char* b);
 // Sorts the rows by the texts of `column` under the progress window; only
-// cell texts move. With fromClick a second click on the same column flips
+// cell texts move, the selection, focus and selection mark with the texts
+// of their rows (by column 0). With fromClick a second click on the same column flips
 // *ascending, a click on another column keeps the direction.
 void SortListByColumn(CListCtrl* list, bool* ascending, int* lastColumn, int column, bool fromClick);
 // Sets every cell of `column` that reads oldText to newText, with the list

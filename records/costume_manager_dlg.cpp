@@ -6,6 +6,7 @@
 #include "records/costume_manager_dlg.h"
 
 #include "app/app_root.h"
+#include "controls/list_marks.h"
 #include "records/catalogue_writes.h"
 
 namespace {
@@ -62,9 +63,12 @@ BOOL dlg_fuzhuang_m::OnInitDialog() {
 
 void dlg_fuzhuang_m::ShowTreeAgain() {
   if (g_pCostumeTree) g_pCostumeTree->Load();
+  // The chosen item stays chosen (by its category, area and number), the
+  // items open stay open; without it, the root.
+  const TreeMarks marks = TreeMarks::Read(m_tree);
   m_tree.DeleteAllItems();
   FillTree();
-  m_tree.SelectItem(m_hRoot);
+  if (!marks.PutBack(m_tree)) m_tree.SelectItem(m_hRoot);
 }
 
 void dlg_fuzhuang_m::FillTree() {

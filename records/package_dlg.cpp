@@ -15,6 +15,7 @@
 #include "app/sql_fits.h"
 #include "app/user_rights.h"
 #include "controls/fit_to_text.h"
+#include "controls/list_marks.h"
 #include "records/catalogue_writes.h"
 #include "records/package_line_dlg.h"
 
@@ -162,6 +163,9 @@ void dlg_taoxi::AppendLineRow(const PackageContentLine& line) {
 }
 
 void dlg_taoxi::ShowLines() {
+  // Lines read again stay chosen (by ID) and in view; another package's
+  // lines show from their top.
+  ReportListRefill refill(m_lines, RefillView::kSameRows);
   m_lines.DeleteAllItems();
   const PackageRecord* package = CurrentPackage();
   if (!package) return;

@@ -5,6 +5,7 @@
 #include "records/product_picker_dlg.h"
 
 #include "controls/dlg_input.h"
+#include "controls/list_marks.h"
 #include "records/catalogue_writes.h"
 #include "records/product_catalog.h"
 
@@ -134,7 +135,11 @@ void dlg_cptree::OnAdd() {
 }
 
 void dlg_cptree::ShowCatalogueAgain() {
+  // The chosen type or product stays chosen (by its names), the types open
+  // stay open, the first one in view in view.
+  const TreeMarks marks = TreeMarks::Read(m_tree);
   FillTree();
+  marks.PutBack(m_tree);
   UpdateButtons();
 }
 

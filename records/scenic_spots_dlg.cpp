@@ -11,6 +11,7 @@
 
 #include "app/sql_fits.h"
 #include "app/startup_data.h"
+#include "controls/list_marks.h"
 #include "platform/data/sqlquote.h"
 #include "records/catalogue_writes.h"
 
@@ -110,8 +111,11 @@ void dlg_JingQu_M::OnDelete() {
   }
   if (result == CatalogueDelete::Elsewhere) {
     LoadScenicSpots();
+    // The spots as stored; the name in view stays in view.
+    const ListBoxMarks marks = ListBoxMarks::Read(m_names);
     m_names.ResetContent();
     for (const CString& spot : g_ScenicSpots) m_names.AddString(spot.GetString());
+    marks.PutBack(m_names);
     return;
   }
   g_ScenicSpots.remove(name);

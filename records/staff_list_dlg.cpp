@@ -9,6 +9,7 @@
 #include "app/page_globals.h"
 #include "app/sql_fits.h"
 #include "app/user_rights.h"
+#include "controls/list_marks.h"
 #include "platform/data/sqlquote.h"
 #include "records/catalogue_writes.h"
 
@@ -172,9 +173,12 @@ void dlg_menshi::OnAdd() {
 
 void dlg_menshi::ShowListAgain() {
   if (StaffList* list = List()) LoadStaffList(list, m_nList);
+  // The chosen name stays chosen, the names in view in view.
+  const ListBoxMarks marks = ListBoxMarks::Read(m_names);
   m_names.ResetContent();
   if (const StaffList* list = List())
     for (int i = 0; i < list->nCount; ++i) m_names.AddString(list->strNames[i].GetString());
+  marks.PutBack(m_names);
 }
 
 void dlg_menshi::OnDelete() {

@@ -88,6 +88,9 @@ void dlg_main::ShowCustomerRecordsOfCard(const CString& number) {
   // The newest record opens in the edit dialog, which holds the reader
   // while it lives and gives it back when it closes.
   g_bCardIssuing = 1;
+  // It alone: a record of the card chosen before stays listed, and would
+  // stay chosen with it.
+  list->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   list->SetSelectionMark(0);
   list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   list->Invalidate(TRUE);

@@ -8,6 +8,7 @@
 #include "app/delete_as_read.h"
 #include "app/user_rights.h"
 #include "controls/dlg_input.h"
+#include "controls/list_marks.h"
 #include "platform/data/sqlquote.h"
 
 namespace {
@@ -27,9 +28,7 @@ constexpr char kNameTaken[] = "名字重复！";
 // What is said when the accounts could not be read.
 constexpr char kUsersReadFailed[] = "读取记录失败!";
 constexpr const char* kClear = "×";
-// The account as the questions about another program's change name it,
-// and its two fields the dialog writes.
-constexpr const char* kWhatAccount = "这个管理员";
+// The two fields of an account the dialog writes.
 constexpr const char* kRightsCaption = "权限";
 constexpr const char* kPasswordCaption = "密码";
 
@@ -69,6 +68,9 @@ const RightSpec* RightOfBox(UINT box) {
 bool MayManage() { return CanManageLogins(&g_dwRights) != 0; }
 
 std::string Escaped(const CString& value) { return platform::data::SqlEscape(value.GetString()); }
+
+// The account as the questions about it name it: 管理员“sales”.
+CString AccountName(const CString& name) { return "管理员“" + name + "”"; }
 
 }  // namespace
 
@@ -157,10 +159,14 @@ void dlg_userm::SetRowFlags(int row, const UserEntry& entry) {
 }
 
 void dlg_userm::RefreshList() {
-  m_list.DeleteAllItems();
-  for (const UserEntry& entry : m_users) {
-    int row = m_list.InsertItem(0, entry.strName);
-    if (row >= 0) SetRowFlags(row, entry);
+  {
+    // The chosen account stays chosen (by its name), and in view.
+    ReportListRefill refill(m_list, RefillView::kSameRows);
+    m_list.DeleteAllItems();
+    for (const UserEntry& entry : m_users) {
+      int row = m_list.InsertItem(0, entry.strName);
+      if (row >= 0) SetRowFlags(row, entry);
+    }
   }
   UpdateControls();
 }
@@ -284,8 +290,9 @@ void dlg_userm::OnChangePassword() {
   if (!MayManage() || !g_pDb) return;
   const int row = SelectedRow();
   if (row < 0) return;
+  const CString name = m_list.GetItemText(row, 0);
   InputRequest request;
-  request.strTitle = "更改密码";
+  request.strTitle = "更改" + AccountName(name) + "的密码";
   request.strText[0] = "新密码:";
   request.strText[1] = "重输密码:";
   request.strText[2] = "(&E)更改";
@@ -303,7 +310,6 @@ void dlg_userm::OnChangePassword() {
     MessageBox("两次输入密码不一致!");
     return;
   }
-  const CString name = m_list.GetItemText(row, 0);
   UserEntry* entry = FindEntry(name);
   if (!entry) return;
   CString set;
@@ -311,7 +317,7 @@ void dlg_userm::OnChangePassword() {
   RowAsRead read;
   read.Add("pass", kPasswordCaption, entry->strPasswordAsRead);
   const GuardedSave saved = SaveAskingAboutOthers(
-      this, read, kWhatAccount, false,
+      this, read, AccountName(name), false,
       [&](RowCheck* check) { return WriteAccountField(name, read, password, set, check); }, nullptr,
       [entry](const RowCheck& check) { entry->strPasswordAsRead = check.stored[0]; });
   if (saved == GuardedSave::Saved) entry->strPasswordAsRead = password;
@@ -360,7 +366,7 @@ void dlg_userm::OnDeleteUser() {
   CString key;
   key.Format("user='%s'", Escaped(name).c_str());
   DeletionAsRead deletion;
-  deletion.Add(read, "admin", key, "管理员“" + name + "”");
+  deletion.Add(read, "admin", key, AccountName(name));
   const bool stored = deletion.Run(this, [&](int) {
     if (!FormatSql("delete from admin where %s", key.GetString())) return false;
     g_pDb->Execute(g_szSql);
@@ -405,7 +411,7 @@ void dlg_userm::OnToggleRight(UINT id) {
   RowAsRead read;
   read.Add("权限", kRightsCaption, entry->strRightsAsRead);
   const GuardedSave saved = SaveAskingAboutOthers(
-      this, read, kWhatAccount, false, [&](RowCheck* check) { return SaveRights(*entry, check); },
+      this, read, AccountName(entry->strName), false, [&](RowCheck* check) { return SaveRights(*entry, check); },
       [&](const RowCheck& check) {
         // The rights as the other program stored them, on screen.
         const CString password = entry->strPasswordAsRead;

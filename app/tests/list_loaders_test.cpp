@@ -16,6 +16,7 @@
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/test_list.h"
 #include "app/tests/progress_window_fixture.h"
+#include "controls/tests/list_input.h"
 #include "platform/afx/afx_win.h"
 #include "platform/controls/msgbox.h"
 #include "platform/kernel/clock.h"
@@ -264,7 +265,7 @@ TEST_F(PacedLoads, AShortFillShowsNoWindowAndHandlesMessagesOnlyAtItsEnd) {
 }
 
 // A longer fill shows the window once it has run 100 ms, with the list
-// hidden and the panel disabled; Cancel, seen at the next step, keeps the
+// held (not drawn, as a hidden one) and the panel disabled; Cancel, seen at the next step, keeps the
 // rows loaded so far.
 TEST_F(PacedLoads, ALongFillShowsTheWindowAndCancelKeepsTheRowsLoaded) {
   AddFollowUps(8);
@@ -309,6 +310,74 @@ TEST_F(PacedLoads, ALongFillShowsTheWindowAndCancelKeepsTheRowsLoaded) {
   EXPECT_EQ(LoadQueryIntoList("select * from 电话回访 order by ID", columns_.data(), 3, &list, false), 4);
   progress.StopWatching();
   EXPECT_EQ(list.Column(0), "张1 张2 张3 张4 ");
+}
+
+// A slow list on the main panel, the progress window's owner, as the
+// pages' lists lie.
+class SlowPanelList : public CListCtrl {
+ public:
+  SlowPanelList(HWND panel, int cols, int rowMs) : rowMs_(rowMs) {
+    Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 400, 300), CWnd::FromHandle(panel), 1);
+    for (int c = 0; c < cols; ++c) InsertColumn(c, "c", LVCFMT_LEFT, 60);
+  }
+  ~SlowPanelList() override { DestroyWindow(); }
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == LVM_INSERTITEMA || msg == LVM_INSERTITEMW)
+      platform::FakeClock::Advance(static_cast<uint64_t>(rowMs_));
+    return CListCtrl::WindowProc(msg, wp, lp);
+  }
+
+ private:
+  int rowMs_;
+};
+
+// A long fill reads the list again under the user's hand: while it lets
+// messages through, the list takes no click and no key (it shows the rows
+// it had, a click falls through it); when it ends, the rows, her chosen
+// row and its selection mark are in place before anything else is
+// handled.
+TEST_F(PacedLoads, ALongFillTakesNoInputUntilItsRowsAndMarksAreInPlace) {
+  AddFollowUps(8);
+  apptest::ProgressWindowFixture progress;
+  ASSERT_NE(progress.Dialog(), nullptr);
+  SlowPanelList list(progress.Panel(), 3, 30);
+  ::SetForegroundWindow(progress.Panel());
+  SetSql("select * from 电话回访 order by ID");
+  ASSERT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 8);
+  listinput::ClickRow(list, listinput::RowOfId(list, "张5"));
+  ASSERT_EQ(listinput::ChosenIds(list), "张5 ");
+  for (int i = 1; i <= 4; ++i)
+    Run(CString("insert into 电话回访 (先生姓名,小姐姓名) values ('新") + std::to_string(i).c_str() + "','李')");
+
+  bool injected = false, enabledWhileRead = true;
+  std::string chosenWhileRead;
+  progress.Watch([&](int) {
+    if (!progress.Dialog()->IsWindowVisible()) return;
+    if (!injected) {
+      // Queued, not handled here: the fill's next steps handle it.
+      injected = true;
+      enabledWhileRead = list.IsWindowEnabled() != FALSE;
+      CRect r;
+      list.GetItemRect(0, &r, LVIR_LABEL);
+      CPoint at(r.left + 4, r.CenterPoint().y);
+      list.ClientToScreen(&at);
+      platform::display::ClickAt(at.x, at.y);
+      return;
+    }
+    if (!list.IsWindowEnabled()) chosenWhileRead += listinput::ChosenIds(list);
+  });
+  EXPECT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 12);
+  progress.StopWatching();
+  listinput::Pump();
+  EXPECT_TRUE(injected);
+  EXPECT_FALSE(enabledWhileRead);
+  EXPECT_EQ(chosenWhileRead, "");
+  EXPECT_EQ(listinput::ChosenIds(list), "张5 ");
+  EXPECT_EQ(listinput::MarkId(list), "张5");
+  EXPECT_TRUE(list.IsWindowVisible());
+  EXPECT_TRUE(list.IsWindowEnabled());
 }
 
 // The 100 ms run from the load's start: a statement that took 70 ms of

@@ -16,6 +16,7 @@
 #include "cards/card_levels_dlg.h"
 #include "cards/points_rate.h"
 #include "cards/tests/cards_fixture.h"
+#include "controls/tests/list_input.h"
 
 namespace cardtest {
 namespace {
@@ -431,6 +432,57 @@ TEST_F(CardLevelsDlgTest, OfTwoLevelsDeletedTogetherTheOneAnotherProgramChangedS
   EXPECT_EQ(Value("select count(*) as v from 升级需求 where 卡名='银卡'", "v"), "0");
   EXPECT_EQ(Value("select count(*) as v from 会员卡 where 卡名='金卡'", "v"), "1");
   EXPECT_EQ(Value("select count(*) as v from 会员卡 where 卡名='银卡'", "v"), "0");
+}
+
+// The levels read again after an add (the other desk's changes with them)
+// keep the level the user clicked chosen, with the selection mark on it,
+// the levels of fewer points above: Shift+End chooses from it to the end.
+// A chosen level the other desk deleted is no longer chosen.
+TEST_F(CardLevelsDlgTest, TheLevelsReadAgainKeepTheClickedLevelAndItsMark) {
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  auto chosen = [](CListCtrl* list) {
+    std::string names;
+    for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+      names += std::string(list->GetItemText(i, 1).GetString()) + " ";
+    return names;
+  };
+  auto mark = [](CListCtrl* list) {
+    const int row = list->GetSelectionMark();
+    return row >= 0 ? std::string(list->GetItemText(row, 1).GetString()) : std::string("-");
+  };
+  std::string clicked, names, afterAdd, markAfterAdd, extended, afterDelete;
+  DialogScripts scripts;
+  scripts
+      .Then([&](CWnd* d) {
+        CListCtrl* list = ListOf(d);
+        listinput::ClickRow(*list, 1);
+        clicked = chosen(list);
+        ASSERT_TRUE(other.Exec(u8"insert into 升级需求 (卡名,累计积分,介绍对数,一次消费大于) values ('铁卡',50,1,100);"
+                               u8"delete from 升级需求 where 卡名='银卡'"));
+        Press(d, IDC_KALEIXING_ADD);
+        names = Names(d);
+        afterAdd = chosen(list);
+        markAfterAdd = mark(list);
+        // The rule dialog gone, the levels dialog is active again (in the
+        // program nothing else may take it: the frame under it is disabled),
+        // its focus on the list.
+        ::SetActiveWindow(d->m_hWnd);
+        listinput::Key(VK_END, platform::display::kModShift);
+        extended = chosen(list);
+        ASSERT_TRUE(other.Exec(u8"delete from 升级需求 where 卡名='钻石卡'"));
+        Press(d, IDC_KALEIXING_ADD);
+        afterDelete = chosen(list);
+        Press(d, IDCANCEL);
+      })
+      .Then([&](CWnd* d) { EXPECT_FALSE(EnterRule(d, "铜卡")); })
+      .Then([&](CWnd* d) { EXPECT_FALSE(EnterRule(d, "锡卡")); });
+  RunLevels(scripts);
+  EXPECT_EQ(clicked, "金卡 ");
+  EXPECT_EQ(names, "铜卡 铁卡 金卡 钻石卡 ");
+  EXPECT_EQ(afterAdd, "金卡 ");
+  EXPECT_EQ(markAfterAdd, "金卡");
+  EXPECT_EQ(extended, "金卡 钻石卡 ");
+  EXPECT_EQ(afterDelete, "金卡 ");
 }
 
 TEST_F(CardLevelsDlgTest, DeletingALevelRemovesItsCardsAndUnlinksCustomers) {

@@ -10,6 +10,7 @@
 #include "cards/referrer_page.h"
 #include "cards/referrer_search.h"
 #include "cards/tests/cards_fixture.h"
+#include "controls/tests/list_input.h"
 
 namespace cardtest {
 namespace {
@@ -75,6 +76,44 @@ TEST_F(ReferrerPageTest, QueriesFillTheReferrerListOnly) {
   find->m_editKeyword.SetWindowText("x' or '1'='1");
   find->OnSearch();
   EXPECT_EQ(Boxes(), "找到0条|");
+}
+
+// The referrers read again (最近) between a click and Shift+End, new
+// referrers come in above: the clicked row stays chosen with the selection
+// mark and what was in view stays; Shift+End chooses from it to the end. A
+// chosen referrer deleted meanwhile is no longer chosen.
+TEST_F(ReferrerPageTest, ARereadKeepsTheClickedReferrerItsMarkAndTheView) {
+  AddReferrers(30);
+  // The referrer page in front, as the card page's place would be its.
+  page_->ShowWindow(SW_HIDE);
+  referrers_->ShowWindow(SW_SHOW);
+  ::SetForegroundWindow(host_.Hwnd());
+  dlg_tuijianfind* find = referrers_->m_pFindDlg;
+  ASSERT_NE(find, nullptr);
+  find->OnRecent();
+  CListCtrl& list = referrers_->m_list;
+  CRect row;
+  ASSERT_TRUE(list.GetItemRect(0, &row, LVIR_BOUNDS));
+  list.Scroll(CSize(0, 5 * row.Height()));
+  const std::string top = listinput::TopId(list);
+  const std::string clicked = listinput::IdAt(list, list.GetTopIndex() + 2);
+  listinput::ClickRow(list, list.GetTopIndex() + 2);
+  ASSERT_EQ(listinput::ChosenIds(list), clicked + " ");
+  for (int i = 31; i <= 35; ++i)
+    AddCardRow("推荐" + std::to_string(i), "人", "推荐人", "80001" + std::to_string(1000 + i), "", 0);
+  find->OnRecent();
+  EXPECT_EQ(Rows(), 35);
+  EXPECT_EQ(listinput::TopId(list), top);
+  EXPECT_EQ(listinput::ChosenIds(list), clicked + " ");
+  EXPECT_EQ(listinput::MarkId(list), clicked);
+  listinput::Key(VK_END, platform::display::kModShift);
+  std::string toEnd;
+  for (int r = listinput::RowOfId(list, clicked); r >= 0 && r < Rows(); ++r)
+    toEnd += std::string(list.GetItemText(r, 0).GetString()) + " ";
+  EXPECT_EQ(listinput::ChosenIds(list), toEnd);
+  Run(("delete from 会员卡 where id=" + clicked).c_str());
+  find->OnRecent();
+  EXPECT_EQ(listinput::ChosenIds(list), toEnd.substr(clicked.size() + 1));
 }
 
 TEST_F(ReferrerPageTest, AddingOffersOnlyTheReferrerLevel) {

@@ -207,7 +207,7 @@ TEST_F(SmsTemplatesTest, TheComposerListsTemplatesPicksThemAndChecksTheLength) {
 TEST_F(SmsTemplatesTest, AddingAndEditingCheckTheTemplateAndKeepTheListInPlace) {
   ScriptedComposer dlg;
   bool openShortTitle = false, openShortBody = false, openTaken = false, openRenamedAway = false;
-  std::string addCaption, editCaption, afterAdd, afterEdit, editorShows;
+  std::string addCaption, editCaption, afterAdd, afterEdit, editorShows, chosenAfterEdit;
   // Add: a one-character title, a short body, a title in use, then a good one.
   dlg.editors.push_back([&](Dlg_MsgEdit* e) {
     Type("好", "一段内容", &openShortTitle, &addCaption)(e);
@@ -230,9 +230,15 @@ TEST_F(SmsTemplatesTest, AddingAndEditingCheckTheTemplateAndKeepTheListInPlace) 
     d->m_listTemplates.SetCurSel(d->m_listTemplates.FindStringExact(-1, "阿'姨"));
     Press(d, IDC_MSG_EDIT);
     afterEdit = d->Names();
+    if (d->m_listTemplates.GetCurSel() >= 0) {
+      CString text;
+      d->m_listTemplates.GetText(d->m_listTemplates.GetCurSel(), text);
+      chosenAfterEdit = text.GetString();
+    }
     Press(d, IDCANCEL);
   };
   dlg.DoModal();
+  EXPECT_EQ(chosenAfterEdit, "阿'姨");
   EXPECT_EQ(dlg.editorsOpened, 2);
   EXPECT_TRUE(openShortTitle);
   EXPECT_TRUE(openShortBody);
@@ -242,7 +248,8 @@ TEST_F(SmsTemplatesTest, AddingAndEditingCheckTheTemplateAndKeepTheListInPlace) 
   EXPECT_EQ(editCaption, "编辑短信模版/确定");
   EXPECT_EQ(editorShows, "阿'姨");
   EXPECT_EQ(Texts(), "模板标题过短!;模板内容过短!;模板标题重复!;模板标题重复!;");
-  // The list box sorts what it adds; the edited entry stays where it was.
+  // The list box sorts what it adds; the edited entry stays where it was,
+  // and chosen.
   const std::string sorted = afterAdd;
   EXPECT_NE(sorted.find("阿'姨;"), std::string::npos);
   EXPECT_EQ(afterEdit, afterAdd);
@@ -434,18 +441,22 @@ TEST_F(SmsTemplatesTest, DeletingAsksFirstAndRemovesTheRow) {
 
 // The other desk changed a template's text after this dialog read it: the
 // delete asks, naming it; 否 keeps it, and the list holds the templates as
-// stored.
+// stored (the other desk's new one on top), the kept one still chosen.
 TEST_F(SmsTemplatesTest, ADeleteAsksAboutATemplateTheOtherDeskChanged) {
   ScriptedComposer dlg;
-  std::string kept;
+  std::string kept, chosen;
   dlg.script = [&](ScriptedComposer* d) {
     ASSERT_TRUE(apptest::OtherConnection(dir_.File("db.mdb"))
-                    .Exec(u8"update 短信模版 set 内容='样片已到' where 名称='取件通知'"));
+                    .Exec(u8"update 短信模版 set 内容='样片已到' where 名称='取件通知';"
+                          u8"INSERT INTO 短信模版 (名称,内容) VALUES('开业酬宾','八折')"));
     d->m_listTemplates.SetCurSel(d->m_listTemplates.FindStringExact(-1, "取件通知"));
     boxes_->QueueAnswer(IDOK);
     boxes_->QueueAnswer(IDNO);
     Press(d, IDC_MSG_DELETE);
     kept = d->Names();
+    CString text;
+    if (d->m_listTemplates.GetCurSel() >= 0) d->m_listTemplates.GetText(d->m_listTemplates.GetCurSel(), text);
+    chosen = text.GetString();
     Press(d, IDCANCEL);
   };
   dlg.DoModal();
@@ -454,7 +465,8 @@ TEST_F(SmsTemplatesTest, ADeleteAsksAboutATemplateTheOtherDeskChanged) {
   EXPECT_NE(boxes_->Calls()[1].text.find("在本程序读取短信模版“取件通知”之后，另一程序修改了其中的：\n    内容\n"),
             std::string::npos)
       << boxes_->Calls()[1].text;
-  EXPECT_EQ(kept, "节日问候;取件通知;生日祝福;");
+  EXPECT_EQ(kept, "开业酬宾;节日问候;取件通知;生日祝福;");
+  EXPECT_EQ(chosen, "取件通知");
   EXPECT_EQ(Rows("select * from 短信模版 where 内容='样片已到'"), 1);
 }
 

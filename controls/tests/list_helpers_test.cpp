@@ -90,6 +90,25 @@ TEST_F(ListHelpers, SortByColumnMovesWholeRowTextsOnly) {
   EXPECT_EQ(Column(0), "c b a ");
 }
 
+// The rows chosen before a sort are the rows chosen after it, wherever
+// their texts went; so are the focused row and the selection mark.
+TEST_F(ListHelpers, ASortKeepsTheChosenRowsChosen) {
+  Fill({{"a", "100"}, {"b", "9"}, {"c", "10"}, {"d", "1"}});
+  list_.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list_.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list_.SetSelectionMark(0);
+  bool ascending = true;
+  int last = 1;
+  SortListByColumn(&list_, &ascending, &last, 1, false);
+  ASSERT_EQ(Column(0), "d b c a ");
+  std::string chosen;
+  for (int i = list_.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list_.GetNextItem(i, LVNI_SELECTED))
+    chosen += std::string(list_.GetItemText(i, 0)) + " ";
+  EXPECT_EQ(chosen, "b a ");
+  EXPECT_EQ(list_.GetItemText(list_.GetNextItem(-1, LVNI_FOCUSED), 0), "b");
+  EXPECT_EQ(list_.GetItemText(list_.GetSelectionMark(), 0), "a");
+}
+
 TEST_F(ListHelpers, SortTextsAndEqualKeys) {
   Fill({{"10", "x"}, {"9.5", "y"}, {"10", "z"}});
   bool ascending = true;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "controls/list_helpers.h"
 #include "platform/afx/afx_win.h"
@@ -30,6 +31,8 @@ class Receiver {
     ::DestroyWindow(hwnd_);
   }
   HWND Hwnd() const { return hwnd_; }
+  // Whether the message posted last has run.
+  bool Ran() const { return !run_; }
   void Post(std::function<void()> run) {
     run_ = std::move(run);
     ::PostMessageA(hwnd_, WM_APP, 0, 0);
@@ -46,7 +49,7 @@ class Receiver {
   static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     auto* self = reinterpret_cast<Receiver*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
     if (m == WM_APP && self && self->run_) {
-      auto run = std::move(self->run_);
+      auto run = std::exchange(self->run_, nullptr);
       run();
       return 0;
     }
@@ -55,6 +58,14 @@ class Receiver {
   HWND hwnd_ = nullptr;
   std::function<void()> run_;
 };
+
+// Pumps one message at a time, as a load's paced step does, until the
+// receiver's has run: messages an earlier test left (a timer's, a paint)
+// may come first.
+void PumpUntilRun(const Receiver& receiver) {
+  constexpr int kMostMessages = 1000;
+  for (int m = 0; m < kMostMessages && !receiver.Ran(); ++m) PeekAndPump();
+}
 
 TEST(RunningWork, AWorkOfTheRunningOneRunsAndOneItsPumpLetsInIsRefused) {
   Receiver receiver;
@@ -77,7 +88,7 @@ TEST(RunningWork, AWorkOfTheRunningOneRunsAndOneItsPumpLetsInIsRefused) {
       admitted = second.Admitted();
       said = RunningWork::RefusalText().GetString();
     });
-    PeekAndPump();
+    PumpUntilRun(receiver);
     EXPECT_FALSE(admitted);
     EXPECT_EQ(said, "正在读取数据，请等它完成后再试。");
     // Outside the pump again, the load may start its own work.
@@ -89,7 +100,7 @@ TEST(RunningWork, AWorkOfTheRunningOneRunsAndOneItsPumpLetsInIsRefused) {
   // With no work running, a message's work runs.
   bool admitted = false;
   receiver.Post([&] { admitted = RunningWork("正在排序").Admitted(); });
-  PeekAndPump();
+  PumpUntilRun(receiver);
   EXPECT_TRUE(admitted);
 }
 

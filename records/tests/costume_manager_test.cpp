@@ -327,6 +327,47 @@ TEST_F(CostumeManagerTest, AnEditOverAnotherProgramsChangeAsksWhichToKeep) {
   EXPECT_EQ(Rows("select * from 服装区域"), 0);
 }
 
+// The tree read again after a refused rename (the other desk took the
+// number) keeps the chosen costume chosen and the open and closed items as
+// they were, the other desk's new items with them; a chosen area the other
+// desk deleted is no longer chosen after the next read: the root is.
+TEST_F(CostumeManagerTest, TheTreeReadAgainKeepsTheChosenItemAndWhatIsOpen) {
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  dlg_fuzhuang_m dialog;
+  RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {
+    Build(d);
+    Select(d, d->m_hRoot);
+    Answer("礼服");
+    d->OnAdd();
+    Select(d, Path(d, {"礼服"}));
+    Answer("二区");
+    d->OnAdd();
+    d->m_tree.Expand(Path(d, {"礼服"}), TVE_COLLAPSE);
+    Select(d, Path(d, {"婚纱", "一区", "A001"}));
+    TakeBoxes();
+    ASSERT_TRUE(other.Exec(u8"INSERT INTO 服装类别 (名称) VALUES ('晚装');"
+                           u8"INSERT INTO 服装 (编号,所属区域,服式) SELECT 'A002', ID, 0 FROM 服装区域 WHERE 名称='一区'"));
+    EnterCostume("A002", kCostumeFemale);
+    d->OnEdit();
+    EXPECT_EQ(TakeBoxes(), Boxes{"服装编号重复"});
+    ASSERT_NE(Path(d, {"晚装"}), nullptr);
+    EXPECT_EQ(d->m_tree.GetSelectedItem(), Path(d, {"婚纱", "一区", "A001"}));
+    auto open = [d](HTREEITEM item) { return (d->m_tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; };
+    EXPECT_TRUE(open(Path(d, {"婚纱"})));
+    EXPECT_TRUE(open(Path(d, {"婚纱", "一区"})));
+    EXPECT_FALSE(open(Path(d, {"礼服"})));
+
+    ASSERT_TRUE(other.Exec(u8"DELETE FROM 服装区域 WHERE 名称='二区';"
+                           u8"INSERT INTO 服装区域 (名称,所属类别) SELECT '三区', ID FROM 服装类别 WHERE 名称='礼服'"));
+    Select(d, Path(d, {"礼服", "二区"}));
+    Answer("四区");
+    d->OnEdit();
+    EXPECT_EQ(TakeBoxes(), Boxes{DeletedElsewhereText("这个服装区域").GetString()});
+    EXPECT_EQ(d->m_tree.GetSelectedItem(), d->m_hRoot);
+    EXPECT_TRUE(open(Path(d, {"婚纱", "一区"})));
+  });
+}
+
 TEST_F(CostumeManagerTest, DeletingACategoryRemovesItsWholeBranch) {
   dlg_fuzhuang_m dialog;
   RunModal<dlg_fuzhuang_m>(dialog, [&](dlg_fuzhuang_m* d) {

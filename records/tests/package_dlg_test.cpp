@@ -12,6 +12,8 @@
 #include "app/row_as_read.h"
 #include "app/tests/held_database.h"
 #include "controls/fit_to_text.h"
+#include "controls/tests/list_input.h"
+#include "platform/base/codepage.h"
 #include "records/package_dlg.h"
 #include "records/tests/catalogue_fixture.h"
 
@@ -369,6 +371,67 @@ TEST_F(PackageDialogTest, TheLastRoomAnotherProgramTookMeanwhileIsNotFilledTwice
 // In the program's font the content buttons hold their captions with a
 // button's room on either side, stacked in one column right of the line
 // list and inside the content group.
+// The lines read again after an add the other desk's line refused (it
+// deleted a line above meanwhile): the line the user clicked stays chosen
+// with the selection mark, the first line in view stays first; Shift+End
+// chooses from it to the end. A chosen line the other desk deleted is no
+// longer chosen after the next read.
+TEST_F(PackageDialogTest, TheLinesReadAgainKeepTheClickedLineItsMarkAndTheView) {
+  const PackageRecord* package = Package("A", 12);
+  ASSERT_NE(package, nullptr);
+  const int id = package->nId;
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  auto theirs = [&](const char* sql) {
+    CString text;
+    text.Format(sql, id);
+    const std::string utf8 = platform::GbkToUtf8(text.GetString());
+    return other.Exec(reinterpret_cast<const char8_t*>(utf8.c_str()));
+  };
+  auto name = [](CListCtrl& list, int row) {
+    return row >= 0 ? std::string(list.GetItemText(row, 1).GetString()) : std::string("-");
+  };
+  auto chosen = [&name](CListCtrl& list) {
+    std::string names;
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+      names += name(list, i) + " ";
+    return names;
+  };
+  dlg_taoxi dialog;
+  RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {
+    // On the screen under the user's hand.
+    d->ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(d->m_hWnd);
+    Choose(d, "A");
+    CListCtrl& lines = d->m_lines;
+    CRect row;
+    ASSERT_TRUE(lines.GetItemRect(0, &row, LVIR_BOUNDS));
+    lines.Scroll(CSize(0, 3 * row.Height()));
+    ASSERT_EQ(name(lines, lines.GetTopIndex()), "产品2");
+    listinput::ClickRow(lines, lines.GetTopIndex() + 2);
+    ASSERT_EQ(chosen(lines), "产品4 ");
+    ASSERT_TRUE(theirs("delete from 套系内容 where 名称='产品1'; "
+                       "insert into 套系内容 (名称,数量,所属套系) values ('产品X','1',%d)"));
+    EnterLine("产品X", "1");
+    d->OnAddLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{"产品名重复！"});
+    EXPECT_EQ(chosen(lines), "产品4 ");
+    EXPECT_EQ(name(lines, lines.GetSelectionMark()), "产品4");
+    EXPECT_EQ(name(lines, lines.GetTopIndex()), "产品2");
+    // Keys go to the list again (the editor took the focus away from the
+    // dialog it disabled).
+    lines.SetFocus();
+    listinput::Key(VK_END, platform::display::kModShift);
+    EXPECT_EQ(chosen(lines), "产品4 产品5 产品6 产品7 产品8 产品9 产品10 产品11 产品X ");
+
+    ASSERT_TRUE(theirs("delete from 套系内容 where 名称='产品6'; "
+                       "insert into 套系内容 (名称,数量,所属套系) values ('产品Y','1',%d)"));
+    EnterLine("产品Y", "1");
+    d->OnAddLine();
+    EXPECT_EQ(TakeBoxes(), Boxes{"产品名重复！"});
+    EXPECT_EQ(chosen(lines), "产品4 产品5 产品7 产品8 产品9 产品10 产品11 产品X ");
+  });
+}
+
 TEST_F(PackageDialogTest, TheContentButtonsHoldTheirCaptionsBesideTheList) {
   dlg_taoxi dialog;
   RunModal<dlg_taoxi>(dialog, [&](dlg_taoxi* d) {

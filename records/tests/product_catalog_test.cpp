@@ -280,6 +280,45 @@ TEST_F(ProductCatalogTest, AProductIsNotAddedToATypeAnotherProgramDeleted) {
   EXPECT_EQ(Dump(g_ProductCatalog), "相框:;");
 }
 
+// The picker's tree read again when another program's change came to
+// light (the name added here was just stored there, with a new type and
+// without a product): the product chosen stays chosen, the types open or
+// closed as they were; the deleted product is gone.
+TEST_F(ProductCatalogTest, TheTreeReadAgainKeepsTheChosenProductAndTheOpenTypes) {
+  for (const char* type : {"相册", "相框"}) ASSERT_TRUE(g_ProductCatalog.AddType(type).IsEmpty());
+  for (const char* product : {"大相册", "小相册"}) ASSERT_TRUE(g_ProductCatalog.AddProduct("相册", product).IsEmpty());
+  for (const char* product : {"12寸", "16寸"}) ASSERT_TRUE(g_ProductCatalog.AddProduct("相框", product).IsEmpty());
+  const std::string digits = std::to_string(g_ProductCatalog.FindType("相框")->nId);
+  const std::u8string frames(digits.begin(), digits.end());
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  ModalScript script;
+  script.Queue([&](CWnd* d) {
+    auto* picker = static_cast<dlg_cptree*>(d);
+    CTreeCtrl& tree = picker->m_tree;
+    auto open = [&tree](HTREEITEM item) { return (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; };
+    tree.Expand(Item(tree, "相册"), TVE_EXPAND);
+    tree.Expand(Item(tree, "相册"), TVE_COLLAPSE);
+    tree.Expand(Item(tree, "相框"), TVE_EXPAND);
+    tree.SelectItem(Item(tree, "相框", "16寸"));
+    const std::u8string theirs = u8"INSERT INTO 产品类型 (名称) VALUES ('海报');"
+                                 u8"DELETE FROM 产品 WHERE 名称='12寸';"
+                                 u8"INSERT INTO 产品 (名称,所属类型) VALUES ('10寸'," +
+                                 frames + u8")";
+    ASSERT_TRUE(other.Exec(theirs.c_str()));
+    script.Queue(Enter("10寸"));
+    picker->OnAdd();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"产品名称不能重复"});
+    EXPECT_NE(Item(tree, "海报"), nullptr);
+    EXPECT_EQ(Item(tree, "相框", "12寸"), nullptr);
+    EXPECT_EQ(tree.GetSelectedItem(), Item(tree, "相框", "16寸"));
+    EXPECT_TRUE(open(Item(tree, "相框")));
+    EXPECT_FALSE(open(Item(tree, "相册")));
+    ModalScript::Press(d, IDCANCEL);
+  });
+  dlg_cptree picker;
+  picker.DoModal();
+}
+
 // Two desks on one catalogue: another program renames a product after
 // this catalogue was read. This desk's rename asks; Yes keeps the other
 // program's name (shown, nothing written), No writes over it. A type

@@ -133,6 +133,37 @@ TEST_F(ScenicSpotsDialogTest, DeletingRemovesEveryRowOfTheName) {
   EXPECT_EQ(Table(), Memory());
 }
 
+// The spots read again after the other desk deleted the one chosen here
+// (and added one that comes before the others): the deleted spot is no
+// longer chosen, and the first spot in view stays first.
+TEST_F(ScenicSpotsDialogTest, TheSpotsReadAgainKeepTheViewAndDropAChoiceDeletedElsewhere) {
+  for (int i = 0; i < 30; ++i) {
+    CString sql;
+    sql.Format("insert into 外景地 (景点) values ('景%02d')", i);
+    Run(sql);
+    g_ScenicSpots.push_back(sql.Mid(sql.Find("'") + 1, 4));
+  }
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  dlg_JingQu_M dialog;
+  RunModal<dlg_JingQu_M>(dialog, [&](dlg_JingQu_M* d) {
+    auto text = [d](int i) {
+      CString t;
+      d->m_names.GetText(i, t);
+      return std::string(t.GetString());
+    };
+    d->m_names.SetTopIndex(d->m_names.FindStringExact(-1, "景05"));
+    d->m_names.SetCurSel(d->m_names.FindStringExact(-1, "景07"));
+    ASSERT_EQ(text(d->m_names.GetTopIndex()), "景05");
+    ASSERT_TRUE(other.Exec(u8"DELETE FROM 外景地 WHERE 景点='景07'; INSERT INTO 外景地 (景点) VALUES ('古镇')"));
+    d->OnDelete();
+    EXPECT_EQ(TakeBoxes().size(), 2u);
+    EXPECT_EQ(d->m_names.FindStringExact(-1, "景07"), LB_ERR);
+    EXPECT_GE(d->m_names.FindStringExact(-1, "古镇"), 0);
+    EXPECT_EQ(d->m_names.GetCurSel(), LB_ERR);
+    EXPECT_EQ(text(d->m_names.GetTopIndex()), "景05");
+  });
+}
+
 // A name whose statement does not fit the SQL buffer: the user is told so,
 // and nothing leaves the table, the box or the memory.
 TEST_F(ScenicSpotsDialogTest, AStatementTooLongIsToldAndDeletesNothing) {

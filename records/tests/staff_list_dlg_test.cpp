@@ -156,6 +156,47 @@ TEST_F(StaffListDialogTest, TheLastRoomAnotherProgramTookMeanwhileIsNotFilledTwi
   EXPECT_EQ(Record(kShop), Table(kShop));
 }
 
+// The names read again when the other desk took the list's last room: the
+// chosen name stays chosen and the first name in view stays first, though
+// a name came in above them; a chosen name the other desk deleted is no
+// longer chosen after the next read, and the view stays.
+TEST_F(StaffListDialogTest, TheNamesReadAgainKeepTheChosenNameAndTheView) {
+  for (int i = 0; i < kStaffListCapacity - 1; ++i) {
+    CString sql;
+    sql.Format("insert into 门市 (名字) values ('人%02d')", i);
+    Run(sql);
+  }
+  LoadStaffList(&g_pStaffLists[kShop], kShop);
+  apptest::OtherConnection other(dir_.File("db.mdb"));
+  RunTabs(kShop, [&](dlg_bumenmain*, dlg_menshi* e) {
+    auto text = [e](int i) {
+      if (i < 0) return std::string("-");
+      CString t;
+      e->m_names.GetText(i, t);
+      return std::string(t.GetString());
+    };
+    Select(e, "人10");
+    e->m_names.SetTopIndex(e->m_names.FindStringExact(-1, "人05"));
+    ASSERT_EQ(text(e->m_names.GetTopIndex()), "人05");
+    ASSERT_TRUE(other.Exec(u8"INSERT INTO 门市 (名字) VALUES ('丁')"));
+    Answer("李");
+    e->OnAdd();
+    EXPECT_EQ(TakeBoxes(), Boxes{"添加失败，人员上限!"});
+    EXPECT_EQ(text(0), "丁");
+    EXPECT_EQ(text(e->m_names.GetCurSel()), "人10");
+    EXPECT_EQ(text(e->m_names.GetTopIndex()), "人05");
+
+    ASSERT_TRUE(other.Exec(u8"DELETE FROM 门市 WHERE 名字='人10'; INSERT INTO 门市 (名字) VALUES ('丙')"));
+    boxes_->QueueAnswer(IDYES);
+    e->OnDelete();
+    EXPECT_EQ(TakeBoxes().size(), 2u);
+    EXPECT_EQ(text(0), "丙");
+    EXPECT_EQ(e->m_names.FindStringExact(-1, "人10"), LB_ERR);
+    EXPECT_EQ(e->m_names.GetCurSel(), LB_ERR);
+    EXPECT_EQ(text(e->m_names.GetTopIndex()), "人05");
+  });
+}
+
 TEST_F(StaffListDialogTest, DeletingAsksAndKeepsTheOthersInOrder) {
   for (const char* name : {"甲甲", "乙乙", "丙丙", "丁丁"}) {
     CString sql;

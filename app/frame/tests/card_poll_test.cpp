@@ -72,6 +72,14 @@ TEST_F(CardPollTest, AMemberCardBringsUpItsRecordsNewestFirstFromAnyTabButTheCar
     // No dialog could open: the poll is not left paused.
     EXPECT_EQ(g_bCardIssuing, 0);
   }
+  // The older record chosen, the card laid again: the newest alone is
+  // chosen, for the record dialog that opens on one.
+  g_pCustomerList->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  g_pCustomerList->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  Lay("000000007");
+  RunClock(60);
+  EXPECT_EQ(g_pCustomerList->GetSelectedCount(), 1u);
+  EXPECT_EQ(g_pCustomerList->GetNextItem(-1, LVNI_SELECTED), 0);
   // A card without records says so.
   Lay("000000099");
   RunClock(60);

@@ -19,6 +19,7 @@
 #include "app/tests/other_desk_at_begin.h"
 #include "app/user_rights.h"
 #include "controls/dlg_input.h"
+#include "controls/tests/list_input.h"
 #include "platform/controls/msgbox.h"
 #include "records/tests/records_test_support.h"
 
@@ -303,7 +304,7 @@ TEST_F(UsersDlgTest, PasswordChangeNeedsTheSameTextTwice) {
     EXPECT_EQ(Password("sales"), c.stored) << c.first;
   }
   const InputRequest& r = dlg_.asked.back();
-  EXPECT_STREQ(r.strTitle, "更改密码");
+  EXPECT_STREQ(r.strTitle, "更改管理员“sales”的密码");
   EXPECT_STREQ(r.strText[0], "新密码:");
   EXPECT_STREQ(r.strText[1], "重输密码:");
   EXPECT_STREQ(r.strText[2], "(&E)更改");
@@ -358,7 +359,7 @@ TEST_F(UsersDlgTest, AChangeOverAnotherProgramsChangeAsksWhichToKeep) {
     boxes_.Clear();
     return text.substr(0, text.find("\n\n"));
   };
-  const std::string rightsChanged = "在本程序读取这个管理员之后，另一程序修改了其中的：\n    权限";
+  const std::string rightsChanged = "在本程序读取管理员“sales”之后，另一程序修改了其中的：\n    权限";
   // Rights: theirs kept and shown, then this desk's written over theirs.
   other.Exec(u8"update admin set 权限=6 where user='sales'");
   boxes_.QueueAnswer(IDYES);
@@ -377,7 +378,7 @@ TEST_F(UsersDlgTest, AChangeOverAnotherProgramsChangeAsksWhichToKeep) {
   EXPECT_TRUE(Texts().empty());
   EXPECT_EQ(Rights("sales"), "10");
   // The password: the same two answers.
-  const std::string passwordChanged = "在本程序读取这个管理员之后，另一程序修改了其中的：\n    密码";
+  const std::string passwordChanged = "在本程序读取管理员“sales”之后，另一程序修改了其中的：\n    密码";
   for (int answer : {IDYES, IDNO}) {
     other.Exec(answer == IDYES ? u8"update admin set pass='theirs' where user='sales'"
                                : u8"update admin set pass='theirs2' where user='sales'");
@@ -390,7 +391,7 @@ TEST_F(UsersDlgTest, AChangeOverAnotherProgramsChangeAsksWhichToKeep) {
   // Deleted meanwhile: told, and the row goes.
   other.Exec(u8"delete from admin where user='sales'");
   dlg_.GetDlgItem(IDC_USERM_EDIT_CARDS)->SendMessage(BM_CLICK);
-  EXPECT_EQ(Texts(), std::vector<std::string>{DeletedElsewhereText("这个管理员").GetString()});
+  EXPECT_EQ(Texts(), std::vector<std::string>{DeletedElsewhereText("管理员“sales”").GetString()});
   EXPECT_EQ(Rows(), std::vector<std::string>{"admin|√|√|√|√|√"});
   EXPECT_EQ(Rights("sales"), "<no row>");
 }
@@ -429,7 +430,7 @@ TEST_F(UsersDlgTest, EveryFieldAChangeWritesIsComparedInItsTransaction) {
     }
     EXPECT_TRUE(stored);
     EXPECT_EQ(c.password ? Password("sales") : Rights("sales"), c.password ? "theirs" : "6");
-    EXPECT_EQ(apptest::QuestionAsked(boxes_), apptest::QuestionAbout("这个管理员", c.caption));
+    EXPECT_EQ(apptest::QuestionAsked(boxes_), apptest::QuestionAbout("管理员“sales”", c.caption));
   }
 }
 
@@ -488,6 +489,31 @@ TEST_F(UsersDlgTest, ADeleteAsksAboutAnAccountTheOtherDeskChanged) {
   Select("sales");
   Press(&dlg_, IDC_USERM_DELETE);
   EXPECT_EQ(Rights("sales"), "<no row>");
+}
+
+// 否 on the delete of an account the other desk changed shows the account
+// as stored at once: its row keeps the choice, and the boxes show the
+// rights stored, without another click; the list is read again with the
+// chosen row where it was.
+TEST_F(UsersDlgTest, NoToADeleteShowsTheAccountAsStoredAtOnce) {
+  Run("insert into admin ([user],pass,权限) values ('sales','12',2)");
+  Open();
+  Select("sales");
+  EXPECT_EQ(Checks(), "10000");
+  ASSERT_TRUE(apptest::OtherConnection(dir_.File("db.mdb"))
+                  .Exec(u8"update admin set 权限=13 where user='sales';"
+                        u8"insert into admin ([user],pass,权限) values ('front','12',2)"));
+  boxes_.QueueAnswer(IDOK);
+  boxes_.QueueAnswer(IDNO);
+  Press(&dlg_, IDC_USERM_DELETE);
+  ASSERT_EQ(boxes_.Calls().size(), 2u);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"front|√|×|×|×|×", "sales|×|√|√|√|×", "admin|√|√|√|√|√"}));
+  EXPECT_EQ(listinput::ChosenIds(dlg_.m_list), "sales ");
+  EXPECT_EQ(listinput::MarkId(dlg_.m_list), "sales");
+  EXPECT_EQ(Checks(), "01110");
+  EXPECT_EQ(Enables(), "111 11111");
+  dlgtest::Pump();
+  dlgtest::SaveScreen("users_after_no.png");
 }
 
 TEST_F(UsersDlgTest, QuotesInNamesAndPasswordsAreStoredAsTyped) {

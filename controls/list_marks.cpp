@@ -1,0 +1,173 @@
+// Report lists: reading their marks by row key, putting them back after a
+// refill, and holding a list for the length of one.
+#include "controls/list_marks.h"
+
+#include <algorithm>
+
+namespace {
+
+// A row's key: its text, and after a text seen before, its turn among the
+// rows with that text.
+std::string KeyOf(std::string text, std::unordered_map<std::string, int>& seen) {
+  const int turn = seen[text]++;
+  if (turn > 0) text += '\x1f' + std::to_string(turn);
+  return text;
+}
+
+// Where each key stands in `keys`.
+std::unordered_map<std::string, int> PlacesOf(const std::vector<std::string>& keys) {
+  std::unordered_map<std::string, int> at;
+  at.reserve(keys.size());
+  for (int i = 0; i < static_cast<int>(keys.size()); ++i) at.emplace(keys[static_cast<size_t>(i)], i);
+  return at;
+}
+
+bool Live(const CWnd& wnd) { return wnd.GetSafeHwnd() && ::IsWindow(wnd.GetSafeHwnd()); }
+
+// Scrolls a report list so that row `row` comes first in view (as far as
+// the rows below it allow).
+// How far a report list is scrolled to the right, in pixels (its rows'
+// bounds begin left of the client area by as much).
+int ScrolledRight(const CListCtrl& list) {
+  CRect r;
+  return list.GetItemCount() > 0 && list.GetItemRect(0, &r, LVIR_BOUNDS) ? -r.left : 0;
+}
+
+void ScrollRowToTop(CListCtrl& list, int row) {
+  const int top = list.GetTopIndex();
+  if (row == top || list.GetItemCount() == 0) return;
+  CRect r;
+  if (!list.GetItemRect(0, &r, LVIR_BOUNDS) || r.Height() <= 0) return;
+  list.Scroll(CSize(0, (row - top) * r.Height()));
+}
+
+}  // namespace
+
+// ---- report lists ----
+
+std::vector<std::string> ReportListMarks::Keys(const CListCtrl& list, int keyColumn) {
+  std::vector<std::string> keys;
+  const int n = list.GetItemCount();
+  keys.reserve(static_cast<size_t>(std::max(n, 0)));
+  std::unordered_map<std::string, int> seen;
+  for (int i = 0; i < n; ++i) keys.push_back(KeyOf(list.GetItemText(i, keyColumn).GetString(), seen));
+  return keys;
+}
+
+ReportListMarks ReportListMarks::Read(const CListCtrl& list, int keyColumn) {
+  ReportListMarks marks;
+  marks.keyColumn_ = keyColumn;
+  if (!Live(list)) return marks;
+  marks.keys_ = Keys(list, keyColumn);
+  const int n = static_cast<int>(marks.keys_.size());
+  auto valid = [n](int i) { return i >= 0 && i < n ? i : -1; };
+  for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0 && i < n; i = list.GetNextItem(i, LVNI_SELECTED))
+    marks.selected_.insert(marks.keys_[static_cast<size_t>(i)]);
+  marks.focus_ = valid(list.GetNextItem(-1, LVNI_FOCUSED));
+  marks.mark_ = valid(list.GetSelectionMark());
+  marks.top_ = std::max(0, std::min(list.GetTopIndex(), n - 1));
+  marks.scrollX_ = ScrolledRight(list);
+  return marks;
+}
+
+int ReportListMarks::FirstInView(const std::unordered_map<std::string, int>& at) const {
+  const int n = static_cast<int>(keys_.size());
+  // The row that was first in view, else the nearest one still listed.
+  const int first = NearestListed(at, std::min(top_, n - 1));
+  return first < 0 ? 0 : first;
+}
+
+int ReportListMarks::NearestListed(const std::unordered_map<std::string, int>& at, int old) const {
+  if (old < 0) return -1;
+  const int n = static_cast<int>(keys_.size());
+  for (int i = old; i < n; ++i)
+    if (auto it = at.find(keys_[static_cast<size_t>(i)]); it != at.end()) return it->second;
+  for (int i = old - 1; i >= 0; --i)
+    if (auto it = at.find(keys_[static_cast<size_t>(i)]); it != at.end()) return it->second;
+  return -1;
+}
+
+void ReportListMarks::PutBack(CListCtrl& list, RefillView view) const {
+  if (!Live(list)) return;
+  const std::unordered_map<std::string, int> at = PlacesOf(Keys(list, keyColumn_));
+  // Rows the refill kept may still carry states of their own.
+  if (list.GetSelectedCount() > 0 || list.GetNextItem(-1, LVNI_FOCUSED) >= 0)
+    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  for (const std::string& key : selected_)
+    if (auto it = at.find(key); it != at.end()) list.SetItemState(it->second, LVIS_SELECTED, LVIS_SELECTED);
+  // A focused row or selection mark whose row is gone passes to the row
+  // nearest it, so that the keys and Shift go on from where the user was.
+  const int focus = NearestListed(at, focus_);
+  if (focus >= 0) list.SetItemState(focus, LVIS_FOCUSED, LVIS_FOCUSED);
+  list.SetSelectionMark(NearestListed(at, mark_));
+
+  switch (view) {
+    case RefillView::kSameRows:
+      if (!keys_.empty()) ScrollRowToTop(list, FirstInView(at));
+      if (const int dx = scrollX_ - ScrolledRight(list)) list.Scroll(CSize(dx, 0));
+      break;
+    case RefillView::kNewRows:
+      ScrollRowToTop(list, 0);
+      if (focus >= 0) list.EnsureVisible(focus, FALSE);
+      break;
+    case RefillView::kMarksOnly:
+      break;
+  }
+}
+
+// ---- a report list's refill ----
+
+ReportListRefill::ReportListRefill(CListCtrl& list, RefillView view, bool holdInput, int keyColumn)
+    : list_(list), hwnd_(list.GetSafeHwnd()), view_(view) {
+  if (!hwnd_ || !::IsWindow(hwnd_)) {
+    ended_ = true;
+    return;
+  }
+  marks_ = ReportListMarks::Read(list, keyColumn);
+  // A list drawn while its rows go in would show them half read; one hidden
+  // would give up the keyboard focus. Drawing held off, it keeps what it
+  // showed and the mouse passes it by (a hidden list is left as it is).
+  if (::GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) {
+    list.SetRedraw(FALSE);
+    drawingHeld_ = true;
+  }
+  if (holdInput && ::IsWindowEnabled(hwnd_)) {
+    const HWND focus = ::GetFocus();
+    hadFocus_ = focus && (focus == hwnd_ || ::IsChild(hwnd_, focus));
+    ::EnableWindow(hwnd_, FALSE);
+    inputHeld_ = true;
+  }
+}
+
+namespace {
+
+// Whether the keyboard focus went nowhere the user chose: to no window, or
+// to a window around the list (where the focus goes when a child gives it
+// up, or an activation brings it).
+bool FocusLeftAround(HWND list) {
+  const HWND focus = ::GetFocus();
+  return !focus || ::IsChild(focus, list);
+}
+
+}  // namespace
+
+ReportListRefill::~ReportListRefill() {
+  End();
+  if (hadFocus_ && ::IsWindow(hwnd_) && FocusLeftAround(hwnd_)) ::SetFocus(hwnd_);
+}
+
+void ReportListRefill::End() {
+  if (ended_) return;
+  ended_ = true;
+  // A handler that ran meanwhile may have closed the list.
+  if (!::IsWindow(hwnd_) || list_.GetSafeHwnd() != hwnd_) return;
+  marks_.PutBack(list_, view_);
+  if (inputHeld_) {
+    ::EnableWindow(hwnd_, TRUE);
+    if (hadFocus_ && FocusLeftAround(hwnd_)) ::SetFocus(hwnd_);
+  }
+  if (drawingHeld_) {
+    list_.SetRedraw(TRUE);
+    list_.Invalidate();
+  }
+}
