@@ -55,6 +55,17 @@ bool QueueStraightIn(StudioFile& file, const std::vector<std::string>& numbers, 
   return true;
 }
 
+// Waits (real time) until a top-level window of that caption shows,
+// without answering the boxes that show meanwhile as the driver's waits do.
+bool ShowsUnanswered(const char* caption, int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!TopWindow(caption)) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 int TopRow(HWND list) { return static_cast<int>(::SendMessageA(list, LVM_GETTOPINDEX, 0, 0)); }
 int Chosen(HWND list) { return static_cast<int>(::SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)); }
 
@@ -94,11 +105,10 @@ TEST(EndToEnd, DISABLED_TwoDesksChooseAListReadAgain) {
     checks.push_back({"she chose all 40", Chosen(list) == kRows});
     ClickRow(list, TopRow(list), true);
     checks.push_back({"the menu opened", WaitForMenu() != nullptr});
-    // Pressed once the menu waits for keys, and the question looked for
-    // without the driver's waits, which answer the boxes that show.
-    Settle();
+    // Pressed, and the question looked for, without the driver's waits,
+    // which answer the boxes that show.
     platform::display::PressKey('Q', 0);
-    checks.push_back({"she is asked", WaitUntil([] { return TopWindow(kQuestionCaption) != nullptr; }, 20000)});
+    checks.push_back({"she is asked", ShowsUnanswered(kQuestionCaption, 20000)});
     const bool ticked = other.Do("tick", &answer);
     checks.push_back({"the other desk's tick hands them to the gateway, which holds its answer",
                       ticked && gateway.Http().WaitForHeld(1, 30000) && file.QueueRows(first, 2) == kRows});
