@@ -29,13 +29,22 @@
 // took its release (what the user waits for the tab to change). Each run
 // prints
 //   clicks <customers> <writes> <group|sleeps|disk> clicks <n> longest <ms>
-//       median <ms> over-50 <n> step <ms> recounts <n> <n on the user's
-//       thread> reminders <shown|hidden> <the shooting count's text>
-// step: the user's thread's longest step while the clicks went on (its
-// stalls, steps of 50 ms or more, are printed as `stall <ms> <phase>`);
-// recounts: the reminders' counts of the whole customer table meanwhile,
-// and how many of them ran on the user's thread. The last line gives the
-// longest wait of all runs: `longest <customers> <writes> <ms>`.
+//       median <ms> over-50 <n> own <ms> own-over-50 <n> step <ms>
+//       recounts <n> <n on the user's thread> reminders <shown|hidden>
+//       <the shooting count's text>
+// own: the longest wait less the time the user's thread waited meanwhile
+// for a processor while it could run (what other work on the machine
+// adds), and how many such waits were over 50 ms; step: the user's
+// thread's longest step while the clicks went on (its stalls, steps of
+// 50 ms or more, are printed as `stall <ms> <phase> cpu <ms>`, with the
+// step's processor time); recounts: the reminders' counts of the whole
+// customer table meanwhile, and how many of them ran on the user's thread.
+// Before it, the five clicks that waited longest for the program, `click
+// <ms> cpu <ms> queued <ms>` (the user's thread's time on a processor and
+// waiting for one), and each statement of the user's thread that waited
+// for another connection's lock, `wait <longest ms> <waits> <statement's
+// head>`. The last line gives the longest wait of all runs: `longest
+// <customers> <writes> <ms>`.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -48,6 +57,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -99,6 +109,8 @@ constexpr char kGroupVariable[] = "TAMS_SLOW_DISK_GROUP";
 constexpr int kClickEveryMs = 45;
 // A click waiting longer than this is counted.
 constexpr double kClickBoundMs = 50;
+// The clicks of a run printed, those that waited longest for the program.
+constexpr size_t kClicksShown = 5;
 constexpr int kLoginWaitMs = 180000;
 // How long the sends of one phase are waited for: tens of thousands of
 // rows handed over and stored on a slow disk.
@@ -282,6 +294,28 @@ int NumberIn(const std::string& text) {
 
 // ---- The clicks ----------------------------------------------------------------
 
+// The time the user's thread (the process's first) has been on a
+// processor, and the time it waited for one while it could run, in ms.
+struct UiTimes {
+  double processor = 0;
+  double queued = 0;
+};
+UiTimes ReadUiTimes() {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", static_cast<int>(getpid()));
+  UiTimes times;
+  FILE* f = std::fopen(path, "r");
+  if (!f) return times;
+  unsigned long long onCpu = 0, waiting = 0;
+  if (std::fscanf(f, "%llu %llu", &onCpu, &waiting) == 2) {
+    times.processor = static_cast<double>(onCpu) / 1e6;
+    times.queued = static_cast<double>(waiting) / 1e6;
+  }
+  std::fclose(f);
+  return times;
+}
+double UiProcessorMs() { return ReadUiTimes().processor; }
+
 // Clicks the queue window's two tabs in turn on a thread of its own and
 // times each: from its press to the end of the user's thread's step that
 // took its release. The release is seen through a message hook on the
@@ -307,7 +341,16 @@ class TabClicks {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
-  const std::vector<double>& Waits() const { return waits_; }
+  // A click's wait, the user's thread's time on a processor meanwhile, and
+  // the time it waited for one while it could run (what a machine loaded
+  // by other work adds).
+  struct Click {
+    double wait = 0;
+    double processor = 0;
+    double queued = 0;
+    double Own() const { return std::max(0.0, wait - queued); }
+  };
+  const std::vector<Click>& Clicks() const { return clicks_; }
 
  private:
   static TabClicks*& Watched() {
@@ -318,11 +361,13 @@ class TabClicks {
     std::shared_ptr<platform::user::ThreadInfo> ti = platform::user::ThreadById(ui_);
     return ti ? ti->queue : nullptr;
   }
-  // The user's thread's latest look for a message.
-  uint64_t LastLook() {
+  // The user's thread's latest look for a message (in whole
+  // milliseconds), and whether it waits for one now.
+  uint64_t LastLook(bool* waiting = nullptr) {
     std::shared_ptr<platform::user::MsgQueue> q = Queue();
     if (!q) return 0;
     std::lock_guard<std::mutex> g(platform::WaitLock());
+    if (waiting) *waiting = q->idle > 0;
     return q->lastLook;
   }
 
@@ -344,17 +389,28 @@ class TabClicks {
       tab = 1 - tab;
       upTaken_ = false;
       const auto pressed = Clock::now();
+      const UiTimes before = ReadUiTimes();
       PressAt(points_[tab]);
-      // Taken, then handled: the thread looked for a message again.
+      // Taken, then handled: the thread waits for a message again, or
+      // looked for one in a later millisecond.
       bool handled = false;
       while (!stop_ && g_running && MsSince(pressed) < kSendWaitMs) {
-        if (upTaken_ && LastLook() != upLook_) {
+        bool waiting = false;
+        const uint64_t look = LastLook(&waiting);
+        if (upTaken_ && (waiting || look != upLook_)) {
           handled = true;
           break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
-      if (handled) waits_.push_back(MsSince(pressed));
+      if (handled) {
+        const UiTimes after = ReadUiTimes();
+        Click click;
+        click.wait = MsSince(pressed);
+        click.processor = after.processor - before.processor;
+        click.queued = after.queued - before.queued;
+        clicks_.push_back(click);
+      }
       const auto next = pressed + std::chrono::milliseconds(kClickEveryMs);
       while (!stop_ && Clock::now() < next) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -367,23 +423,61 @@ class TabClicks {
   std::atomic<bool> stop_{true};
   std::atomic<bool> upTaken_{false};
   std::atomic<uint64_t> upLook_{0};
-  std::vector<double> waits_;
+  std::vector<Click> clicks_;
   std::thread thread_;
 };
 
-// ---- The reminders' counts of the whole customer table ---------------------------
+// ---- The statements of the user's thread ------------------------------------------
 
 std::atomic<int> g_recounts{0}, g_recountsOnUi{0};
 DWORD g_uiThread = 0;
 
+// The user's thread's waits for another connection's lock, by the
+// statement that waited: how many waited, and the longest wait.
+struct Waits {
+  std::mutex lock;
+  std::string statement;  // the user's thread's statement under way
+  std::map<std::string, std::pair<int, int>> byStatement;  // head: waits, longest ms
+  bool watching = false;
+};
+Waits& UiWaits() {
+  static Waits waits;
+  return waits;
+}
+
 // Notes each statement that counts the reminders over the whole table
-// (the eight counts of one date, not of one record), and its thread.
-bool NoteRecount(std::string_view sql) {
+// (the eight counts of one date, not of one record), and its thread; the
+// user's thread's statement under way.
+bool NoteStatement(std::string_view sql) {
+  const bool onUi = ::GetCurrentThreadId() == g_uiThread;
   if (sql.find(" as n0") != std::string_view::npos && sql.find("ID=") == std::string_view::npos) {
     ++g_recounts;
-    if (::GetCurrentThreadId() == g_uiThread) ++g_recountsOnUi;
+    if (onUi) ++g_recountsOnUi;
+  }
+  if (onUi) {
+    std::lock_guard<std::mutex> g(UiWaits().lock);
+    UiWaits().statement = platform::GbkToUtf8(std::string(sql.substr(0, 60)));
   }
   return true;
+}
+
+// On the user's thread, at each step of a wait of its statement.
+void NoteWait(int waitedMs) {
+  Waits& w = UiWaits();
+  std::lock_guard<std::mutex> g(w.lock);
+  if (!w.watching) return;
+  auto& [count, longest] = w.byStatement[w.statement];
+  if (waitedMs == 0 || longest == 0) ++count;
+  longest = std::max(longest, waitedMs);
+}
+
+// Prints the statements the user's thread waited at: `wait <longest ms>
+// <waits> <statement's head>`.
+void PrintWaits() {
+  Waits& w = UiWaits();
+  std::lock_guard<std::mutex> g(w.lock);
+  for (const auto& [statement, seen] : w.byStatement)
+    std::printf("wait %d %d %s\n", seen.second, seen.first, statement.c_str());
 }
 
 // ---- The script --------------------------------------------------------------------
@@ -471,7 +565,11 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
 
   g_recounts = 0;
   g_recountsOnUi = 0;
-  platform::data::SetStatementGate(&NoteRecount);
+  platform::data::SetStatementGate(&NoteStatement);
+  {
+    std::lock_guard<std::mutex> g(UiWaits().lock);
+    UiWaits().watching = true;
+  }
   g_stalls->SetAction("ticks");
   clicks.Resume(tabs);
   bool ok = WaitUntil([&] { return AllWent(static_cast<size_t>(waiting), waitingButton); }, kSendWaitMs);
@@ -491,18 +589,36 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
   const uint64_t step = std::max(ticksStep, g_stalls->LongestSinceAction());
   g_stalls->SetAction("idle");
   platform::data::SetStatementGate({});
+  {
+    std::lock_guard<std::mutex> g(UiWaits().lock);
+    UiWaits().watching = false;
+  }
 
-  std::vector<double> waits = clicks.Waits();
+  std::vector<TabClicks::Click> byWait = clicks.Clicks();
+  std::vector<double> waits, own;
+  for (const TabClicks::Click& c : byWait) {
+    waits.push_back(c.wait);
+    own.push_back(c.Own());
+  }
   std::sort(waits.begin(), waits.end());
+  std::sort(own.begin(), own.end());
+  // The clicks that waited longest for the program itself.
+  std::sort(byWait.begin(), byWait.end(),
+            [](const TabClicks::Click& a, const TabClicks::Click& b) { return a.Own() > b.Own(); });
+  for (size_t i = 0; i < std::min<size_t>(kClicksShown, byWait.size()); ++i)
+    std::printf("click %.1f cpu %.1f queued %.1f\n", byWait[i].wait, byWait[i].processor, byWait[i].queued);
   const double longest = waits.empty() ? -1 : waits.back();
   const double median = waits.empty() ? -1 : waits[waits.size() / 2];
-  const long over = std::count_if(waits.begin(), waits.end(), [](double w) { return w > kClickBoundMs; });
+  const auto over = [](const std::vector<double>& v) {
+    return std::count_if(v.begin(), v.end(), [](double w) { return w > kClickBoundMs; });
+  };
   const bool shown = ::IsWindowVisible(remindPane) && ::IsWindowVisible(frame);
-  std::printf("clicks %d %d %s clicks %zu longest %.1f median %.1f over-50 %ld step %llu recounts %d %d "
-              "reminders %s %s\n",
-              customers, writes, disk, waits.size(), longest, median, over, static_cast<unsigned long long>(step),
-              g_recounts.load(), g_recountsOnUi.load(), shown ? "shown" : "hidden",
-              StoredText(remindShoot).c_str());
+  std::printf("clicks %d %d %s clicks %zu longest %.1f median %.1f over-50 %ld own %.1f own-over-50 %ld step %llu "
+              "recounts %d %d reminders %s %s\n",
+              customers, writes, disk, waits.size(), longest, median, over(waits), own.empty() ? -1 : own.back(),
+              over(own), static_cast<unsigned long long>(step), g_recounts.load(), g_recountsOnUi.load(),
+              shown ? "shown" : "hidden", StoredText(remindShoot).c_str());
+  PrintWaits();
   if (!ok) std::printf("failed\n");
   std::fflush(stdout);
   // The program's end: the question answered.
@@ -551,7 +667,8 @@ int RunChild(const std::string& root, int customers, int writes, int waiting, in
   composer.Start();
   felt::Composer() = &composer;
   g_uiThread = ::GetCurrentThreadId();
-  felt::StallWatch stalls(g_uiThread);
+  platform::data::SetBusyWaitListener(&NoteWait);
+  felt::StallWatch stalls(g_uiThread, nullptr, "", &UiProcessorMs);
   g_stalls = &stalls;
   stalls.InstallHook();
   stalls.Start();
