@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -623,7 +625,10 @@ TEST_F(SmsSendCycleTest, RowsHandedOverWhenTheProgramStoppedAreUnconfirmedAtStar
 
 // The window goes while the gateway holds one batch's answer and a second
 // batch waits behind it: the end waits a few seconds at most, the waiting
-// batch is not sent and waits again, the held one is unconfirmed.
+// batch is not sent and waits again, the held one is unconfirmed. The end
+// must not wait for the gateway: the answer is still held when it is over
+// (a guard lets it go after a minute, so that a close that waits fails
+// rather than hangs), and it ends before a second stop's bound has passed.
 TEST_F(SmsSendCycleTest, ClosingWithASlowGatewayEndsWithinTheBoundAndSendsNothingMore) {
   AddRowWithId(1, "13900000001", "A");
   AddRowWithId(2, "13900000002", "B");
@@ -637,10 +642,24 @@ TEST_F(SmsSendCycleTest, ClosingWithASlowGatewayEndsWithinTheBoundAndSendsNothin
   Tick();  // A waits behind it
   EXPECT_EQ(window_->m_missions.WriteIndex() - window_->m_missions.ReadIndex(), 2u);
 
-  auto before = std::chrono::steady_clock::now();
+  std::mutex guardMutex;
+  std::condition_variable guardChanged;
+  bool closed = false;
+  std::thread guard([&] {
+    std::unique_lock<std::mutex> lock(guardMutex);
+    if (!guardChanged.wait_for(lock, std::chrono::seconds(60), [&] { return closed; })) gateway_.Http().Release(true);
+  });
+  const auto before = std::chrono::steady_clock::now();
   window_.reset();
-  auto took = std::chrono::steady_clock::now() - before;
-  EXPECT_LT(took, std::chrono::milliseconds(kSmsStopWaitMs + 1500));
+  const auto took = std::chrono::steady_clock::now() - before;
+  const size_t heldAfterClose = gateway_.Http().Held();
+  {
+    std::lock_guard<std::mutex> lock(guardMutex);
+    closed = true;
+    guardChanged.notify_all();
+  }
+  guard.join();
+  EXPECT_EQ(heldAfterClose, 1u) << "the close waited for the gateway's answer";
   EXPECT_EQ(TableRows(), (Rows{"1 13900000001 0 2024-05-01 10:00:00", "2 13900000002 3 2024-05-01 10:00:00"}));
   gateway_.Http().Release(true);
 
@@ -653,6 +672,13 @@ TEST_F(SmsSendCycleTest, ClosingWithASlowGatewayEndsWithinTheBoundAndSendsNothin
   size_t sends = 0;
   for (const std::string& path : Paths()) sends += path == "send";
   EXPECT_EQ(sends, 2u);
+
+  // Past the stop's bound, the close stores the rows' states and lets its
+  // threads go: a loaded machine has taken 1.5 s for that. A close that
+  // waits a second bound (the waiting batch's send, or the held one once
+  // more) takes longer than this whatever the load.
+  EXPECT_LT(took, std::chrono::milliseconds(2 * kSmsStopWaitMs))
+      << "the close took " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
 // The window goes while the gateway holds a send's answer; the answer then
