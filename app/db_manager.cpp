@@ -257,6 +257,9 @@ void CDbManager::SetOutcomeFromRecordset() {
 }
 
 int CDbManager::Open(CString path, CString password) {
+  // Another thread's look at the file (DataVersionNow) finds the
+  // connection whole, or none.
+  SectionLock lock(m_lock);
   ForgetTransaction();
   m_dataVersion = NextDataVersion();
   m_bFileVersionKnown = false;
@@ -297,6 +300,7 @@ int CDbManager::Open(CString path, CString password) {
 }
 
 void CDbManager::Close() {
+  SectionLock lock(m_lock);
   ForgetTransaction();
   m_dataVersion = NextDataVersion();
   m_bFileVersionKnown = false;
@@ -354,8 +358,17 @@ bool CDbManager::LookAtFile() {
 }
 
 unsigned CDbManager::DataVersion() {
+  SectionLock lock(m_lock);
   LookAtFile();
   return m_dataVersion;
+}
+
+bool CDbManager::DataVersionNow(unsigned* version) {
+  if (!::TryEnterCriticalSection(&m_lock.m_sect)) return false;
+  const bool looked = m_levels.empty() && LookAtFile();
+  if (looked) *version = m_dataVersion;
+  ::LeaveCriticalSection(&m_lock.m_sect);
+  return looked;
 }
 
 bool CDbManager::ReadableNow() { return LookAtFile(); }

@@ -133,6 +133,13 @@ class CDbManager {
   // what it commits moves it at the first question after. No two managers
   // of the process share a value.
   unsigned DataVersion();
+  // The data version as a look made now tells it, for a thread that must
+  // not wait for the one working through the manager: false, with nothing
+  // told, while another thread holds the manager (a statement under way, a
+  // transaction open), while a transaction of the calling thread is open
+  // (its writes may yet be undone), and when the file could not be looked
+  // at.
+  bool DataVersionNow(unsigned* version);
   // Whether the file can be read at once: false while another program keeps
   // it from being read, so that a statement now would wait for it (and
   // without an open connection). Looks at the file as DataVersion does.

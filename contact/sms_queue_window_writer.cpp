@@ -1,6 +1,7 @@
 #include "contact/sms_queue_window_writer.h"
 
 #include "contact/sms_queue_window_internal.h"
+#include "records/reminder_counts.h"
 
 SmsQueueWriter::~SmsQueueWriter() { Stop(); }
 
@@ -40,8 +41,12 @@ void SmsQueueWriter::OpenIfClosed() {
 }
 
 void SmsQueueWriter::RunJob(Job& job) {
-  OpenIfClosed();
-  if (job.work) job.work(&db_);
+  {
+    // The reminders' kept counts carry over the job's writes.
+    ReminderCountsOverQueueJob overJob(&db_);
+    OpenIfClosed();
+    if (job.work) job.work(&db_);
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ended_.push_back(std::move(job.done));

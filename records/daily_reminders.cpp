@@ -10,6 +10,7 @@
 #include "app/page_globals.h"
 #include "contact/sms_queue_window.h"
 #include "controls/fit_to_text.h"
+#include "platform/data/database.h"
 #include "platform/data/sqlquote.h"
 #include "records/customer_page.h"
 
@@ -32,6 +33,8 @@ constexpr const char* kSmsWaitingText = "%d 条待发";
 constexpr const char* kSmsFailedText = "%d 条失败";
 constexpr const char* kSmsWaitingUnreadText = "? 条待发";
 constexpr const char* kSmsFailedUnreadText = "? 条失败";
+// A reminder's count in its text while none could be read.
+constexpr const char* kUnreadCount = "?";
 
 // One reminder: the text of its count.
 struct ReminderRow {
@@ -181,7 +184,12 @@ std::string dlg_meiritixing::CountsQuery(const ReminderDate& d, bool afterToday,
 
 CString dlg_meiritixing::CountText(ReminderKind kind, int count) {
   CString text;
-  text.Format(kReminders[static_cast<int>(kind)].text, count);
+  if (count < 0) {
+    text = kReminders[static_cast<int>(kind)].text;
+    text.Replace("%d", kUnreadCount);
+  } else {
+    text.Format(kReminders[static_cast<int>(kind)].text, count);
+  }
   return text;
 }
 
@@ -227,14 +235,19 @@ ReminderChoice dlg_meiritixing::ReadChosen() {
 void dlg_meiritixing::RefreshSummary() {
   if (!GetSafeHwnd()) return;
   CSingleLock lock(&m_lock, TRUE);
+  // No count here waits for another connection's lock (the queue's writer
+  // storing on a slow disk, another program): what cannot be read at once
+  // is read at a later look (RefreshShownReminders).
+  platform::data::LocksNotWaitedFor noWait;
   m_date.SetFormat(kDateFormat);
   // Asked before the counts: a change committed while they run moves the
   // version past this one, and the next look counts again.
   m_nCountedVersion = g_pDb ? g_pDb->DataVersion() : 0;
   int counts[kReminderKindCount];
-  CountReminders(ReadChosen(), counts);
+  const ReminderCountsRead reminders = CountReminders(ReadChosen(), counts);
+  m_bRemindersCurrent = reminders == ReminderCountsRead::Current;
   for (const ReminderRow& row : kReminders) {
-    const int n = counts[static_cast<int>(row.kind)];
+    const int n = reminders == ReminderCountsRead::Unread ? -1 : counts[static_cast<int>(row.kind)];
     CXPButton& button = ButtonOf(row.kind);
     button.SetHighlight(n > 0);
     button.SetWindowText(CountText(row.kind, n));
@@ -256,7 +269,8 @@ void dlg_meiritixing::RefreshSummary() {
 }
 
 bool dlg_meiritixing::ShowsCurrentCounts() {
-  return m_bCountsRead && m_bQueueCountsCurrent && g_pDb && g_pDb->DataVersion() == m_nCountedVersion;
+  return m_bRemindersCurrent && m_bCountsRead && m_bQueueCountsCurrent && g_pDb &&
+         g_pDb->DataVersion() == m_nCountedVersion;
 }
 
 void dlg_meiritixing::ShowRecords(ReminderKind kind) {

@@ -31,17 +31,21 @@ class dlg_meiritixing : public CDialog {
   static std::string Query(ReminderKind kind, const ReminderDate& d, bool afterToday, const ReminderDate* lunar);
   // The statement of all eight counts (see ReminderCountsQuery).
   static std::string CountsQuery(const ReminderDate& d, bool afterToday, const ReminderDate* lunar);
-  // The button's text for a count.
+  // The button's text for a count; a count not read (below 0) shows as a
+  // mark.
   static CString CountText(ReminderKind kind, int count);
   // The texts of the count buttons, counts aside.
   static std::vector<CString> FixedTexts();
 
-  // Recounts every reminder for the chosen date and the SMS queue.
+  // Recounts every reminder for the chosen date and the SMS queue, without
+  // waiting for another connection's lock: what could not be vouched for
+  // or read at once (CountReminders) shows as it was kept, or marked, and
+  // is not current.
   void RefreshSummary();
   // Whether the counts shown are still those of the data: nothing changed
   // in the file since they were counted (this program's writes and
-  // another's alike), and the queue's were read then. One look at the
-  // file, microseconds.
+  // another's alike), and the reminders' and the queue's were read then.
+  // One look at the file, microseconds.
   bool ShowsCurrentCounts();
 
   CCriticalSection m_lock;
@@ -100,6 +104,9 @@ class dlg_meiritixing : public CDialog {
   unsigned m_nCountedVersion = 0;
   bool m_bCountsRead = false;
   bool m_bQueueCountsCurrent = false;
+  // The reminders' counts shown were current then (not those kept while
+  // they could not be vouched for, nor marks).
+  bool m_bRemindersCurrent = false;
   // The counts the buttons are wide enough for (all nines), and the gap
   // the template leaves between the two groups.
   int m_nWidestReminder = 0;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "app/db_manager.h"
 #include "controls/lunar_calendar.h"
+#include "platform/data/database.h"
 #include "platform/kernel/timeapi.h"
 
 namespace {
@@ -22,8 +24,8 @@ bool SameChoice(const ReminderChoice& a, const ReminderChoice& b) {
 }
 
 // The last counts and what they were made of. The start-up's thread
-// counts while the window thread waits for it; the lock keeps the two
-// apart all the same.
+// counts while the window thread waits for it, and the queue's writer
+// carries the counts over its jobs: the lock keeps them apart.
 struct Kept {
   std::mutex lock;
   bool valid = false;
@@ -34,6 +36,16 @@ struct Kept {
   // (KeepReminderCountsOverLook).
   bool lookKnown = false;
   long long look = 0;
+  // The end of the queue writer's last job (ReminderCountsOverQueueJob):
+  // whether its looks could be made, the writer's connection (its
+  // manager's serial), what that connection told of the other
+  // connections' changes, and the main connection's data version then.
+  bool jobEndKnown = false;
+  unsigned jobEndWriter = 0;
+  long long jobEndLook = 0;
+  unsigned jobEndVersion = 0;
+  // The writer's jobs under way.
+  int jobsUnderWay = 0;
 };
 
 Kept& KeptCounts() {
@@ -77,32 +89,56 @@ ReminderChoice ChooseReminderDate(int year, int month, int day, const ReminderDa
   return c;
 }
 
-void CountReminders(const ReminderChoice& choice, int counts[kReminderKindCount]) {
+namespace {
+
+// The counts of the choice, as CountReminders tells; `wait`: the count
+// waits for another connection's lock as any statement does.
+ReminderCountsRead Count(const ReminderChoice& choice, int counts[kReminderKindCount], bool wait) {
   std::fill(counts, counts + kReminderKindCount, 0);
-  if (!g_pDb) return;
+  if (!g_pDb) return ReminderCountsRead::Unread;
   Kept& k = KeptCounts();
-  std::lock_guard<std::mutex> guard(k.lock);
   // Asked before the count: a change another program commits while it
   // runs moves the version past the one kept, and the next count runs.
   const unsigned version = g_pDb->DataVersion();
-  if (k.valid && k.dataVersion == version && SameChoice(k.choice, choice)) {
-    std::copy(k.counts, k.counts + kReminderKindCount, counts);
-    return;
+  bool kept = false;
+  {
+    std::lock_guard<std::mutex> guard(k.lock);
+    if (k.valid && SameChoice(k.choice, choice)) {
+      std::copy(k.counts, k.counts + kReminderKindCount, counts);
+      if (k.dataVersion == version) return ReminderCountsRead::Current;
+      kept = true;
+      // The writer's job under way may be what moved the version: its end
+      // tells, when the counts were current at the end of the job before.
+      if (k.jobsUnderWay > 0 && k.jobEndKnown && k.dataVersion >= k.jobEndVersion) return ReminderCountsRead::Kept;
+    }
   }
-  k.valid = false;
-  // A failed count shows 0, as a failed query of one reminder would.
+  std::optional<platform::data::LocksNotWaitedFor> noWait;
+  if (!wait) noWait.emplace();
   g_pDb->Query(ReminderCountsQuery(choice.date, choice.afterToday, choice.hasLunar ? &choice.lunar : nullptr).c_str());
-  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) return;
+  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) {
+    if (!kept) return ReminderCountsRead::Unread;
+    return ReminderCountsRead::Kept;
+  }
+  int counted[kReminderKindCount];
   for (int i = 0; i < kReminderKindCount; ++i) {
     char column[8];
     std::snprintf(column, sizeof column, "n%d", i);
-    counts[i] = std::max(0, g_pDb->GetFieldInt(column));
+    counted[i] = std::max(0, g_pDb->GetFieldInt(column));
   }
-  std::copy(counts, counts + kReminderKindCount, k.counts);
+  std::copy(counted, counted + kReminderKindCount, counts);
+  std::lock_guard<std::mutex> guard(k.lock);
+  std::copy(counted, counted + kReminderKindCount, k.counts);
   k.choice = choice;
   k.dataVersion = version;
   k.valid = true;
   k.lookKnown = false;
+  return ReminderCountsRead::Current;
+}
+
+}  // namespace
+
+ReminderCountsRead CountReminders(const ReminderChoice& choice, int counts[kReminderKindCount]) {
+  return Count(choice, counts, false);
 }
 
 void KeepReminderCountsOverLook(const long long* before, long long look, unsigned version) {
@@ -127,7 +163,37 @@ void CountTodaysReminders() {
   ::GetLocalTime(&now);
   const ReminderDate today{now.wYear, now.wMonth, now.wDay};
   int counts[kReminderKindCount];
-  CountReminders(ChooseReminderDate(today.year, today.month, today.day, today), counts);
+  Count(ChooseReminderDate(today.year, today.month, today.day, today), counts, true);
+}
+
+// ---- the queue writer's jobs ----
+
+ReminderCountsOverQueueJob::ReminderCountsOverQueueJob(CDbManager* db) : m_pDb(db), m_bWasOpen(db->IsOpen()) {
+  Kept& k = KeptCounts();
+  std::lock_guard<std::mutex> guard(k.lock);
+  ++k.jobsUnderWay;
+}
+
+ReminderCountsOverQueueJob::~ReminderCountsOverQueueJob() {
+  // The main connection's version between two looks of the writer's that
+  // tell the same: every change it took in by then that the writer's look
+  // at the end of its last job did not know is the writer's own.
+  long long before = 0, after = 0;
+  unsigned version = 0;
+  const bool looked = m_pDb->OthersVersion(&before) && g_pDb && g_pDb->DataVersionNow(&version) &&
+                      m_pDb->OthersVersion(&after) && before == after;
+  Kept& k = KeptCounts();
+  std::lock_guard<std::mutex> guard(k.lock);
+  --k.jobsUnderWay;
+  // The kept counts held at a version between the last job's end and this
+  // one's, and only the writer changed the file over that time.
+  const bool chained = looked && m_bWasOpen && k.jobEndKnown && k.jobEndWriter == m_pDb->Serial() &&
+                       k.jobEndLook == before;
+  if (chained && k.valid && k.jobEndVersion <= k.dataVersion && k.dataVersion <= version) k.dataVersion = version;
+  k.jobEndKnown = looked;
+  k.jobEndWriter = m_pDb->Serial();
+  k.jobEndLook = before;
+  k.jobEndVersion = version;
 }
 
 // ---- one record's change ----

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "app/tests/global_db_fixture.h"
 #include "contact/tests/sms_send_fixture.h"
 
 namespace smsqueue_test {
@@ -293,8 +297,11 @@ TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThe
   CreateAndSettle();
   Tick();
   ASSERT_TRUE(SettleAndPost());
+  // The gateway holds its answer to the next send ("other"), however soon
+  // it could answer.
+  gateway_.PaceSends(0, true);
   Tick();
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(gateway_.Http().WaitForHeld(1));
   // The big batch's result was handled as soon as it came (and the balance
   // asked), then the second tick sent "other".
   EXPECT_EQ(Paths(), (std::vector<std::string>{"balance", "send", "balance", "send"}));
@@ -302,6 +309,7 @@ TEST_F(SmsSendCycleTest, AThousandRowsOfOneTextMakeOneRequestAndDeleteExactlyThe
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].mobiles.size(), static_cast<size_t>(kRows + 1));
   EXPECT_EQ(sent[0].mobiles.front(), "13800000000");
+  EXPECT_EQ(sent[1].content, "other");
   // "other" waits for its result in state 2.
   EXPECT_EQ(TableRows(), (Rows{"5000 13700000000 2 2024-05-01 10:00:00"}));
 }
@@ -433,30 +441,72 @@ TEST_F(SmsSendCycleTest, TheUserInterfaceGoesOnWhileTheGatewayHoldsASend) {
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   Pump();
   EXPECT_EQ(Q(w).tabs().GetCurSel(), dlg_ShortMsgDengDai::kTabFailed);
-  gateway_.Http().Release(true);
+  gateway_.Http().Release();
   ASSERT_TRUE(SettleAndPost());
+  // C's answer is held, however soon the gateway could give it.
+  gateway_.PaceSends(0, true);
   Tick();  // A's and B's results; C goes
-  ASSERT_TRUE(SettleAndPost());
+  ASSERT_TRUE(gateway_.Http().WaitForHeld(1));
+  ASSERT_TRUE(PumpUntil([] { return ScriptedQueueWindow::WritersIdle(); }));
   // A's answer was the script's, B's and C's the gateway's; A's and B's
-  // rows are gone, C's answer waits for the next messages.
+  // rows are gone, C's waits for its answer, being sent.
   std::vector<std::string> texts;
   for (const SmsGatewayStub::Sent& sent : gateway_.SentMessages()) texts.push_back(sent.content);
   EXPECT_EQ(texts, (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(IdsAndStates(Q(w).listSending()), std::vector<std::string>{"3 发送中"});
   EXPECT_EQ(TableRows().size(), 1u);
 }
 
+// The gateway's answer to a batch delivered while a tick runs (here at the
+// tick's first read of the table) is not the tick's to handle: it is
+// handled on a step of its own after the tick, as when it comes after the
+// tick, so that what a tick does does not depend on how soon the gateway
+// answers.
+TEST_F(SmsSendCycleTest, AnAnswerDeliveredWhileATickRunsIsHandledOnAStepAfterIt) {
+  AddRowWithId(1, "13900000001", "A");
+  CreateAndSettle();
+  ScriptedQueueWindow& w = *window_;
+  Answer held = Answer::Text("ok");
+  held.hold = true;
+  gateway_.Http().Script(held);
+  Tick();
+  ASSERT_TRUE(gateway_.Http().WaitForHeld(1));
+  ASSERT_TRUE(PumpUntil([] { return ScriptedQueueWindow::WritersIdle(); }));
+  ASSERT_EQ(Q(w).sendsOut().size(), 1u);
+  AddRowWithId(2, "13900000002", "B");  // the next tick reads it for its batch
+  const uint32_t delivered = w.m_results.WriteIndex();
+  bool answered = false;
+  {
+    const std::thread::id user = std::this_thread::get_id();
+    apptest::ScopedStatementGate gate([&](std::string_view) {
+      if (answered || std::this_thread::get_id() != user) return true;
+      answered = true;
+      gateway_.Http().Release();
+      EXPECT_TRUE(WakeWorkerUntil([&] { return w.m_results.WriteIndex() != delivered; }));
+      return true;
+    });
+    w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
+  }
+  ASSERT_TRUE(answered) << "the tick read nothing";
+  EXPECT_EQ(Q(w).sendsOut().size(), 1u) << "the tick handled the answer that came while it ran";
+  // Its own step takes it; B's batch goes, answered by the gateway.
+  ASSERT_TRUE(PumpUntil([&] { return TableRows().empty() && Q(w).sendsOut().empty(); }));
+  std::vector<std::string> texts;
+  for (const SmsGatewayStub::Sent& sent : gateway_.SentMessages()) texts.push_back(sent.content);
+  EXPECT_EQ(texts, std::vector<std::string>{"B"});
+}
+
 // After a sent batch the new balance is asked at once: the rows go as soon
-// as the answer is there, and a balance question follows the send within
-// one interval, every time. Every other round a question asked before the
-// send (its answer held until the send is queued behind it) must not count
-// as the new balance.
+// as the answer is there, and a balance question follows the send, both
+// before the next tick, every time. Every other round a question asked
+// before the send (its answer held until the send is queued behind it)
+// must not count as the new balance.
 TEST_F(SmsSendCycleTest, ASentBatchsRowsGoAtOnceAndItsBalanceIsAskedWithinOneInterval) {
   CreateAndSettle();
   ScriptedQueueWindow& w = *window_;
   Tick();
   const uint64_t interval = static_cast<uint64_t>(g_nSmsInterval) * 1000;
   constexpr int kRounds = 50;
-  int timely = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     bool staleQuestion = round % 2 == 1;
@@ -469,22 +519,17 @@ TEST_F(SmsSendCycleTest, ASentBatchsRowsGoAtOnceAndItsBalanceIsAskedWithinOneInt
     }
     ASSERT_TRUE(w.EnqueueMessage("王", "", ("1390000" + std::to_string(1000 + round)).c_str(),
                                  ("第" + std::to_string(round) + "条").c_str()));
-    const uint64_t sentAt = platform::TickNow();
-    Tick();  // the batch goes
+    Tick();  // the batch goes; the timer is armed again for the next tick
+    const uint64_t nextTick = platform::TickNow() + interval;
     if (staleQuestion) gateway_.Http().Release();
-    ASSERT_TRUE(PumpUntil([&] { return TableRows().empty(); }));
-    const uint64_t deletedAt = platform::TickNow();
+    ASSERT_TRUE(PumpUntilBefore(nextTick, [&] { return TableRows().empty(); })) << "the rows waited for a tick";
     size_t send = LastRequestOf(kSmsSendPath);
     ASSERT_NE(send, static_cast<size_t>(-1));
-    ASSERT_TRUE(PumpUntil([&] { return RequestsAfter(send, kSmsBalancePath) >= 1; }));
-    const uint64_t askedAt = platform::TickNow();
-    // The clock moved one interval for the tick itself.
-    EXPECT_LT(deletedAt - sentAt, 2 * interval);
-    if (askedAt - deletedAt < interval) ++timely;
+    ASSERT_TRUE(PumpUntilBefore(nextTick, [&] { return RequestsAfter(send, kSmsBalancePath) >= 1; }))
+        << "the balance question waited for a tick";
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(PumpUntil([&] { return Q(w).balanceRequests() == 0; }));
   }
-  EXPECT_EQ(timely, kRounds);
   EXPECT_EQ(gateway_.SentMessages().size(), static_cast<size_t>(kRounds));
 }
 
@@ -580,7 +625,10 @@ TEST_F(SmsSendCycleTest, RowsHandedOverWhenTheProgramStoppedAreUnconfirmedAtStar
 
 // The window goes while the gateway holds one batch's answer and a second
 // batch waits behind it: the end waits a few seconds at most, the waiting
-// batch is not sent and waits again, the held one is unconfirmed.
+// batch is not sent and waits again, the held one is unconfirmed. The end
+// must not wait for the gateway: the answer is still held when it is over
+// (a guard lets it go after a minute, so that a close that waits fails
+// rather than hangs), and it ends before a second stop's bound has passed.
 TEST_F(SmsSendCycleTest, ClosingWithASlowGatewayEndsWithinTheBoundAndSendsNothingMore) {
   AddRowWithId(1, "13900000001", "A");
   AddRowWithId(2, "13900000002", "B");
@@ -594,10 +642,24 @@ TEST_F(SmsSendCycleTest, ClosingWithASlowGatewayEndsWithinTheBoundAndSendsNothin
   Tick();  // A waits behind it
   EXPECT_EQ(window_->m_missions.WriteIndex() - window_->m_missions.ReadIndex(), 2u);
 
-  auto before = std::chrono::steady_clock::now();
+  std::mutex guardMutex;
+  std::condition_variable guardChanged;
+  bool closed = false;
+  std::thread guard([&] {
+    std::unique_lock<std::mutex> lock(guardMutex);
+    if (!guardChanged.wait_for(lock, std::chrono::seconds(60), [&] { return closed; })) gateway_.Http().Release(true);
+  });
+  const auto before = std::chrono::steady_clock::now();
   window_.reset();
-  auto took = std::chrono::steady_clock::now() - before;
-  EXPECT_LT(took, std::chrono::milliseconds(kSmsStopWaitMs + 1500));
+  const auto took = std::chrono::steady_clock::now() - before;
+  const size_t heldAfterClose = gateway_.Http().Held();
+  {
+    std::lock_guard<std::mutex> lock(guardMutex);
+    closed = true;
+    guardChanged.notify_all();
+  }
+  guard.join();
+  EXPECT_EQ(heldAfterClose, 1u) << "the close waited for the gateway's answer";
   EXPECT_EQ(TableRows(), (Rows{"1 13900000001 0 2024-05-01 10:00:00", "2 13900000002 3 2024-05-01 10:00:00"}));
   gateway_.Http().Release(true);
 
@@ -610,6 +672,13 @@ TEST_F(SmsSendCycleTest, ClosingWithASlowGatewayEndsWithinTheBoundAndSendsNothin
   size_t sends = 0;
   for (const std::string& path : Paths()) sends += path == "send";
   EXPECT_EQ(sends, 2u);
+
+  // Past the stop's bound, the close stores the rows' states and lets its
+  // threads go: a loaded machine has taken 1.5 s for that. A close that
+  // waits a second bound (the waiting batch's send, or the held one once
+  // more) takes longer than this whatever the load.
+  EXPECT_LT(took, std::chrono::milliseconds(2 * kSmsStopWaitMs))
+      << "the close took " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
 // The window goes while the gateway holds a send's answer; the answer then

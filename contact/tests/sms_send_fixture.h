@@ -239,6 +239,26 @@ class SmsSendCycleTest : public SmsQueueTest {
       std::this_thread::yield();
     }
   }
+  // Pumps as PumpUntil does, the clock nudged on only while it stays short
+  // of `ceiling` (the send timer's next tick, say): what `done` waits for
+  // then comes without that tick, however the machine's load stretches the
+  // real time it takes. At most 20 s of real time.
+  template <class Done>
+  bool PumpUntilBefore(uint64_t ceiling, Done done) {
+    using Clock = std::chrono::steady_clock;
+    auto limit = Clock::now() + std::chrono::seconds(20);
+    auto lastNudge = Clock::now();
+    for (;;) {
+      Pump();
+      if (done()) return true;
+      if (Clock::now() > limit) return false;
+      if (Clock::now() - lastNudge > std::chrono::milliseconds(2) && platform::TickNow() + kClockStepMs < ceiling) {
+        platform::FakeClock::Advance(kClockStepMs);
+        lastNudge = Clock::now();
+      }
+      std::this_thread::yield();
+    }
+  }
   // Requests of that path at the stub after request `after`.
   size_t RequestsAfter(size_t after, const char* path) {
     size_t n = 0;

@@ -40,11 +40,15 @@ std::atomic<int> g_busyTimeoutMs{kDefaultBusyTimeoutMs};
 
 // The listener of this thread's waits (SetBusyWaitListener).
 thread_local BusyWaitListener t_busyWaitListener;
+// Whether this thread's statements wait for another connection's lock
+// (LocksNotWaitedFor).
+thread_local bool t_waitsForLocks = true;
 
 // The busy handler of every connection: waits in growing steps until the
 // steps add up to the busy time-out, which is read anew at every step, so
 // that a changed time-out applies to connections already open.
 int WaitWhileLocked(void*, int attempt) {
+  if (!t_waitsForLocks) return 0;
   static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   constexpr int kSteps = static_cast<int>(sizeof kStepsMs / sizeof kStepsMs[0]);
   const int timeout = g_busyTimeoutMs.load();
@@ -240,6 +244,9 @@ void SetBusyTimeout(int ms) { g_busyTimeoutMs = std::max(ms, 0); }
 int BusyTimeout() { return g_busyTimeoutMs.load(); }
 
 void SetBusyWaitListener(BusyWaitListener listener) { t_busyWaitListener = std::move(listener); }
+
+LocksNotWaitedFor::LocksNotWaitedFor() : waited_(t_waitsForLocks) { t_waitsForLocks = false; }
+LocksNotWaitedFor::~LocksNotWaitedFor() { t_waitsForLocks = waited_; }
 
 void SetStatementGate(StatementGate gate) {
   std::lock_guard<std::mutex> hold(GateLock());

@@ -245,6 +245,21 @@ int BusyTimeout();
 using BusyWaitListener = std::function<void(int waitedMs)>;
 void SetBusyWaitListener(BusyWaitListener listener);
 
+// While one lives, the statements of the thread that made it (an open
+// included) do not wait for another connection's lock on their file: they
+// fail at once as locked (Busy), as after the busy time-out. For the
+// user's thread's work that a later moment can do as well.
+class LocksNotWaitedFor {
+ public:
+  LocksNotWaitedFor();
+  ~LocksNotWaitedFor();
+  LocksNotWaitedFor(const LocksNotWaitedFor&) = delete;
+  LocksNotWaitedFor& operator=(const LocksNotWaitedFor&) = delete;
+
+ private:
+  const bool waited_;
+};
+
 // For tests: a gate every connection of the process asks, on the thread
 // that runs it, before it runs a statement (Run, Query: the text as given,
 // GBK) or begins a transaction ("BEGIN IMMEDIATE", or "SAVEPOINT ..." for

@@ -353,6 +353,31 @@ TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
   EXPECT_EQ(counted.Count(), 1);
 }
 
+// A date chosen while another program holds the file (its commit on a
+// slow disk): the pane does not wait for it. Its counts show marked, not
+// current, and are counted once the file is free.
+TEST_F(DailyRemindersTest, ADateChosenWhileTheFileIsHeldShowsMarksUntilItCanBeCounted) {
+  AddCustomer({{"拍摄日期", "2026-05-08"}, {"照片情况", "0"}});
+  ASSERT_EQ(Counts("2026-05-07")[0], 0);
+  platform::data::DbError err;
+  auto holder = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+  ASSERT_TRUE(holder) << err.description;
+  ASSERT_TRUE(holder->Execute("BEGIN EXCLUSIVE", nullptr, &err)) << err.description;
+  bool waited = false;
+  platform::data::SetBusyWaitListener([&](int) { waited = true; });
+  Counts("2026-05-08");
+  platform::data::SetBusyWaitListener(nullptr);
+  EXPECT_FALSE(waited) << "the pane waited for the other program's lock";
+  CString text;
+  pane_->m_btnShooting.GetWindowText(text);
+  EXPECT_STREQ(text, "有 ? 个拍照客户 [察看]");
+  EXPECT_FALSE(pane_->ShowsCurrentCounts());
+  ASSERT_TRUE(holder->Execute("ROLLBACK", nullptr, &err)) << err.description;
+  pane_->RefreshSummary();
+  EXPECT_EQ(Shown()[0], 1);
+  EXPECT_TRUE(pane_->ShowsCurrentCounts());
+}
+
 // The counts read the reminders' indexes, never the table's wide rows:
 // every scan the engine plans is one of a covering index. The counts of
 // one record (a save's) find that record by its key and scan nothing.

@@ -1,0 +1,167 @@
+// The customer page's reminders while the SMS queue's writer stores on a
+// slow disk: with its commit held, the reminders shown again count nothing
+// of the customers for the queue's own writes and wait for nothing; a
+// change another program made to the customers meanwhile shows once the
+// writer's job has ended.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "app/frame/tests/main_panel_fixture.h"
+#include "app/tests/global_db_fixture.h"
+#include "app/tests/held_database.h"
+#include "contact/sms_queue_window.h"
+#include "contact/tests/sms_queue_test_view.h"
+#include "platform/data/database.h"
+#include "records/customer_page.h"
+#include "records/daily_reminders.h"
+
+namespace {
+
+using paneltest::MainPanelTest;
+using paneltest::Pump;
+
+// Holds the queue's writer at a job of the test's: it stores a queue row
+// through the writer's connection, then holds the file as its next commit
+// does on a slow disk (no other connection reads it meanwhile), until let
+// go. Each step waits for the test's word, so that the main connection can
+// look at the file between the row's commit and the hold.
+class HeldCommit {
+ public:
+  HeldCommit(dlg_ShortMsgDengDai& window, std::string file) : state_(std::make_shared<State>()) {
+    state_->file = std::move(file);
+    Q(window).Submit(
+        [state = state_](CDbManager* db) {
+          db->Execute("insert into 短信发送队列 (先生,小姐,号码,内容) values ('王','李','13900000009','A')");
+          state->Reach(State::kStored);
+          state->WaitFor(State::kHoldWanted);
+          apptest::OtherConnection disk(state->file);
+          disk.Exec(u8"BEGIN EXCLUSIVE");
+          state->Reach(State::kHeld);
+          state->WaitFor(State::kLetGo);
+          disk.Exec(u8"ROLLBACK");
+        },
+        {});
+  }
+  ~HeldCommit() { state_->Reach(State::kLetGo); }
+  HeldCommit(const HeldCommit&) = delete;
+  HeldCommit& operator=(const HeldCommit&) = delete;
+
+  // The row is stored; the writer waits before holding the file.
+  bool Stored() { return state_->WaitFor(State::kStored); }
+  // The file is held once this returns true.
+  bool Hold() {
+    state_->Reach(State::kHoldWanted);
+    return state_->WaitFor(State::kHeld);
+  }
+  void LetGo() { state_->Reach(State::kLetGo); }
+
+ private:
+  struct State {
+    enum Stage { kNone, kStored, kHoldWanted, kHeld, kLetGo };
+    std::string file;
+    std::mutex mutex;
+    std::condition_variable changed;
+    Stage stage = kNone;
+    void Reach(Stage s) {
+      std::lock_guard<std::mutex> guard(mutex);
+      if (stage < s) stage = s;
+      changed.notify_all();
+    }
+    // Bounded, so that a user's thread that waited fails the test instead
+    // of hanging it.
+    bool WaitFor(Stage s) {
+      std::unique_lock<std::mutex> lock(mutex);
+      return changed.wait_for(lock, std::chrono::seconds(60), [&] { return stage >= s; });
+    }
+  };
+  std::shared_ptr<State> state_;
+};
+
+// While it lives, notes every wait of this thread's statements for another
+// connection's lock.
+class WaitsSeen {
+ public:
+  WaitsSeen() {
+    platform::data::SetBusyWaitListener([this](int) { waited_ = true; });
+  }
+  ~WaitsSeen() { platform::data::SetBusyWaitListener(nullptr); }
+  bool Waited() const { return waited_; }
+
+ private:
+  bool waited_ = false;
+};
+
+class RemindersOverQueueWritesTest : public MainPanelTest {
+ protected:
+  std::string File() const { return root_ + "/prog/data/db.mdb"; }
+  dlg_meiritixing* Reminders() {
+    dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::InstancePtr();
+    return page ? page->m_pRemindersPane : nullptr;
+  }
+  std::string Shooting() {
+    CString text;
+    Reminders()->m_btnShooting.GetWindowText(text);
+    return text.GetString();
+  }
+};
+
+// The counts of the reminders over every record (the pane's, not one
+// record's).
+class WholeCounts : public apptest::CountedStatements {
+ public:
+  WholeCounts()
+      : CountedStatements([](std::string_view statement) {
+          return statement.find(" as n0") != std::string_view::npos && statement.find("ID=") == std::string_view::npos;
+        }) {}
+};
+
+// The writer's commit held after a row of the queue it stored, with or
+// without another program's change to the customers before: the customer
+// page shown again shows the counts kept, without a wait and without a
+// count of the customers; once the writer's job has ended, the counts are
+// current, the customers counted again only after the other program's
+// change.
+TEST_F(RemindersOverQueueWritesTest, TheWritersHeldCommitLeavesTheRemindersShownWithoutAWait) {
+  OpenFrame();
+  Pump();
+  panel_->SelectTab(dlg_main::kTabCustomers);
+  ASSERT_NE(Reminders(), nullptr);
+  ASSERT_TRUE(Reminders()->IsWindowVisible());
+  ASSERT_NE(panel_->m_pQueueWindow, nullptr);
+  for (bool otherProgram : {false, true}) {
+    SCOPED_TRACE(otherProgram);
+    Pump();
+    ASSERT_TRUE(Reminders()->ShowsCurrentCounts());
+    const std::string before = Shooting();
+    WholeCounts counted;
+    {
+      WaitsSeen waits;
+      if (otherProgram)
+        apptest::OtherConnection(File()).Exec(u8"insert into list (拍摄日期,照片情况) values ('2026-05-07',0)");
+      HeldCommit held(*panel_->m_pQueueWindow, File());
+      ASSERT_TRUE(held.Stored());
+      // The main connection looks at the file, as at the window's tick:
+      // its data version moved.
+      g_pDb->DataVersion();
+      ASSERT_TRUE(held.Hold());
+      panel_->SelectTab(dlg_main::kTabCustomers);
+      EXPECT_EQ(Shooting(), before) << "the counts kept";
+      EXPECT_FALSE(Reminders()->ShowsCurrentCounts());
+      EXPECT_EQ(counted.Count(), 0);
+      EXPECT_FALSE(waits.Waited()) << "the user's thread waited for the writer's commit";
+      held.LetGo();
+    }
+    Pump();
+    EXPECT_TRUE(Reminders()->ShowsCurrentCounts());
+    EXPECT_EQ(counted.Count(), otherProgram ? 1 : 0);
+    EXPECT_EQ(Shooting(), otherProgram ? "有 1 个拍照客户 [察看]" : before);
+  }
+}
+
+}  // namespace
