@@ -18,6 +18,7 @@
 #include "app/sql_fits.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
+#include "controls/running_work.h"
 #include "platform/data/sqlquote.h"
 
 CCardLevelTable g_CardLevels;
@@ -277,7 +278,7 @@ int CCardLevelTable::RenameLevel(int id, CardLevelRule* rule, const RowAsRead* a
     // Column 3 of the card list is the card's level.
     ReplaceColumnText(g_pCardList, 3, oldName, newName);
     int entry = CustomerLevelEntry();
-    if (entry >= 0 && g_ColCustomer[entry].bShown) ReplaceCustomerColumnText(entry, oldName, newName);
+    if (entry >= 0) ReplaceCustomerColumnText(entry, oldName, newName);
   }
 
   *old = *rule;
@@ -371,6 +372,8 @@ int CCardLevelTable::CheckUpgrade(CardLevelRule* card, CString* target, bool rel
 
 namespace {
 
+constexpr const char* kRecalculatingPoints = "正在重算卡积分";
+
 // The rule for one card, by the levels and the rate as held now. The card's
 // own stored level counts; `levelName` only for a number no card holds.
 void RecomputeOneCard(const CString& cardNumber, const CString& levelName) {
@@ -443,6 +446,12 @@ void RecomputeCardPoints(const CString& cardNumber, const CString& levelName) {
 }
 
 bool RecalculateAllCardPoints() {
+  // The transaction is held across the progress's pump: the close it lets
+  // in waits for the commit, and another recomputation, a compaction or a
+  // record opened by the card poll is refused or waits
+  // (controls/running_work.h), so that no other write lands inside it.
+  RunningWork work(kRecalculatingPoints);
+  if (!work.Admitted()) return false;
   // The mark, every card and the mark's reset are one write: a stop
   // halfway leaves the figures as they were and the mark as it was.
   CDbTransaction transaction(g_pDb);
@@ -465,7 +474,7 @@ bool RecalculateAllCardPoints() {
   }
 
   // Stopping halfway would leave some cards recomputed and the mark set.
-  ShowProgress("正在重算卡积分", false);
+  ShowProgress(kRecalculatingPoints, false);
   int n = static_cast<int>(cards.size());
   for (int i = 0; i < n; ++i) {
     PeekAndPump();

@@ -7,6 +7,7 @@
 
 #include "app/columns.h"
 #include "app/db_manager.h"
+#include "app/row_digest.h"
 #include "platform/afx/afx_win.h"
 #include "platform/comctl/commctrl.h"
 
@@ -17,6 +18,27 @@ constexpr char kDateNeverEntered[] = "1940-01-01";
 constexpr char kDateShownNotEntered[] = "未填写";
 
 bool SameBytes(const CString& a, const CString& b) { return std::strcmp(a.GetString(), b.GetString()) == 0; }
+
+// The caption a column is shown by: its entry's in the list's column table,
+// else the column's own name.
+const char* CaptionOfField(const CString& field, const ColumnDef* columns, int count) {
+  for (int i = 0; i < count; ++i)
+    if (SameColumnName(columns[i].szField, field.GetString())) return columns[i].szCaption;
+  return field.GetString();
+}
+
+// The columns of a row the list keeps a digest of that the list does not
+// show join the row as listed, compared by their digests.
+void AddUnlistedFields(RowAsRead* row, const RowDigest* digest, const ColumnDef* columns, int count) {
+  if (!digest || digest->IsEmpty()) return;
+  for (size_t i = 0; i < digest->fields->size(); ++i) {
+    const CString& field = (*digest->fields)[i];
+    bool listed = false;
+    for (int k = 0; k < row->Count() && !listed; ++k)
+      listed = SameColumnName(row->Field(k).strField.GetString(), field.GetString());
+    if (!listed) row->AddDigest(field.GetString(), CaptionOfField(field, columns, count), digest->digests[i]);
+  }
+}
 
 }  // namespace
 
@@ -116,7 +138,7 @@ RowCheck CompareStoredTexts(const RowAsRead& asRead, bool found, const std::vect
   check.stored = stored;
   check.stored.resize(asRead.Count());
   for (int i = 0; i < asRead.Count(); ++i)
-    if (!SameBytes(check.stored[i], asRead.Field(i).strValue)) check.changed.push_back(i);
+    if (!asRead.StillAsRead(i, check.stored[i])) check.changed.push_back(i);
   if (!check.changed.empty()) check.state = RowState::Changed;
   return check;
 }
@@ -124,16 +146,11 @@ RowCheck CompareStoredTexts(const RowAsRead& asRead, bool found, const std::vect
 // ---- what the user is asked and told ----
 
 CString ChangedBeforeDeleteText(const RowAsRead& row, const RowCheck& check, const char* what) {
-  CString names;
-  for (int i : check.changed) {
-    if (!names.IsEmpty()) names += "、";
-    names += row.Field(i).strCaption;
-  }
   CString text;
-  text.Format("在本程序读取%s之后，另一程序修改了其中的：\n    %s\n\n"
-              "是：仍然删除（另一程序的修改一并删除）\n"
+  text.Format("在本程序读取%s之后，另一程序修改了其中的：\n%s\n\n"
+              "是：仍然删除（另一程序对%s的修改一并删除）\n"
               "否：不删除，显示另一程序保存的内容",
-              what, names.GetString());
+              what, ChangedFieldLines(row, check).GetString(), check.changed.size() == 1 ? "这一项" : "这几项");
   return text;
 }
 
@@ -207,6 +224,7 @@ bool DeleteSelectedAsListed(CWnd* owner, const ListDeletion& d) {
     rows.push_back(row);
     ids.push_back(id);
     listed.push_back(RowAsListed(list, row, d.columns, d.count));
+    AddUnlistedFields(&listed.back().row, FindListedDigest(list, id), d.columns, d.count);
     deletion.Add(listed.back().row, d.table, "ID=" + id, d.what ? d.what(row) : CString("这条记录"));
   }
   if (!stored && d.allOrNone) return false;
@@ -219,9 +237,12 @@ bool DeleteSelectedAsListed(CWnd* owner, const ListDeletion& d) {
       case DeleteOutcome::Deleted:
       case DeleteOutcome::Gone:
         list->DeleteItem(rows[i]);
+        ForgetListedDigest(list, ids[i]);
         continue;
       case DeleteOutcome::Kept:
         ShowStoredRow(list, rows[i], listed[i], deletion.Row(i));
+        // The list now holds the row as stored, every column of it.
+        if (FindListedDigest(list, ids[i])) KeepListedDigest(list, ids[i], DigestOfTexts(deletion.Row(i)));
         break;
       default:
         break;

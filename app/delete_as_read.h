@@ -2,9 +2,10 @@
 // (two desks) share the database file. A delete by key alone would take
 // whatever the other desk stored in the row since this desk read it, and
 // tell nobody; here each row is kept as this desk showed it (a RowAsRead:
-// the fields by the names the desk sees them, their texts as read), and in
-// the delete's transaction the stored row is read again and compared with
-// it, every field, since a delete loses them all:
+// the fields by the names the desk sees them, their texts as read, or the
+// digests of those a list read without showing them), and in the delete's
+// transaction the stored row is read again and compared with it, every
+// field, since a delete loses them all:
 //   - unchanged: deleted;
 //   - changed: nothing of the action is deleted yet; the transaction ends
 //     and the user is asked about that row (caption 记录已被修改, naming the
@@ -100,6 +101,8 @@ CString GoneBeforeDeleteText(int count, const char* what);
 // A list row as the list shows it: for each column whose header caption is
 // a caption of `columns`, the field and the cell's text as stored (a date
 // shown as not entered is its stored 1940-01-01), with its list column.
+// The columns the list keeps only a digest of (row_digest.h) the deletion
+// adds to the row, after these.
 struct ListedRow {
   RowAsRead row;
   std::vector<int> listColumns;  // per field of the row
@@ -111,11 +114,13 @@ ListedRow RowAsListed(CListCtrl* list, int row, const ColumnDef* columns, int co
 void ShowStoredRow(CListCtrl* list, int row, const ListedRow& listed, const RowAsRead& stored);
 
 // The selected rows of a page's list (the row's ID, digits, in column 0),
-// each deleted as the list shows it from `table` (by its column ID):
+// each deleted as the list read it from `table` (by its column ID): the
+// columns it shows by their texts, the others by the digests it keeps:
 // `remove(row, id)` runs one row's statements inside the action's
 // transaction, `after` (may be empty) adds its writes. The rows deleted,
 // or deleted by the other desk, leave the list; the rows the user kept
-// show as stored; the others stay, unselected. False when the database
+// show as stored (and are kept as stored, every column); the others stay,
+// unselected. False when the database
 // refused anything (a row without an ID among it).
 struct ListDeletion {
   CListCtrl* list = nullptr;

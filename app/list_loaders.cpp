@@ -1,6 +1,11 @@
 // The list loaders read every row of a result into memory before they touch
 // the list: pumping messages per row lets handlers run, and a handler that
-// queries would otherwise move the shared row set under the load.
+// queries would otherwise move the shared row set under the load. A load
+// that pumps is a running work (controls/running_work.h) from its
+// statement to its last row: the close its pump lets in waits for it, and
+// another load, a page switch or a compaction is refused meanwhile, so
+// that nothing empties or fills the list, or closes the connection, under
+// it.
 #include "app/list_loaders.h"
 
 #include <cstdint>
@@ -11,11 +16,13 @@
 #include "app/columns.h"
 #include "app/db_manager.h"
 #include "app/page_globals.h"
+#include "app/row_digest.h"
 #include "app/sql_fits.h"
 #include "cards/card_page.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
 #include "controls/progress_pacer.h"
+#include "controls/running_work.h"
 #include "platform/afx/afx_win.h"
 #include "records/column_chooser.h"
 #include "records/customer_page.h"
@@ -37,12 +44,25 @@ bool Usable(CListCtrl* list) { return list && ::IsWindow(list->GetSafeHwnd()); }
 
 // The entries' texts of n rows of the shared row set (of `db`, by default
 // the main connection), in its order; the entries taken are those whose
-// index `take` lists.
-std::vector<Row> ReadRows(int n, const ColumnDef* columns, const std::vector<int>& take, CDbManager* db = g_pDb) {
+// index `take` lists. With `digests`, each row's digest of every column
+// too (row_digest.h).
+std::vector<Row> ReadRows(int n, const ColumnDef* columns, const std::vector<int>& take, CDbManager* db = g_pDb,
+                          std::vector<RowDigest>* digests = nullptr) {
   std::vector<Row> rows(n);
+  const RowFields fields = digests && n > 0 ? RowSetFields(db) : nullptr;
+  // The digest takes the texts of the entries read here as they are.
+  std::vector<int> takenAt(fields ? fields->size() : 0, -1);
+  for (size_t f = 0; f < takenAt.size(); ++f)
+    for (size_t k = 0; k < take.size() && takenAt[f] < 0; ++k)
+      if (SameColumnName((*fields)[f].GetString(), columns[take[k]].szField)) takenAt[f] = static_cast<int>(k);
+  std::vector<const CString*> known(takenAt.size());
   for (int r = 0; r < n; ++r) {
     rows[r].resize(take.size());
     for (size_t k = 0; k < take.size(); ++k) db->GetFieldString(columns[take[k]].szField, &rows[r][k]);
+    if (fields) {
+      for (size_t f = 0; f < takenAt.size(); ++f) known[f] = takenAt[f] >= 0 ? &rows[r][takenAt[f]] : nullptr;
+      digests->push_back(DigestCurrentRow(db, fields, known));
+    }
     db->MoveNext();
   }
   return rows;
@@ -150,6 +170,8 @@ CString StatementCappedAt(const char* sql, int rows) {
 
 int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* list, bool keepRows) {
   if (!g_pDb || !columns || count <= 0 || !Usable(list)) return 0;
+  RunningWork work(kFillStatus);
+  if (!work.AdmittedOrSaid(list->GetSafeHwnd())) return 0;
   const DWORD start = ::GetTickCount();
   int n = QueryForFill(list, keepRows);
   if (n < 0) return 0;
@@ -200,6 +222,8 @@ int FillListFromQueryQuiet(CDbManager* db, const char* sql, ColumnDef* columns, 
 }
 
 int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl* list, bool runColumnChooser) {
+  RunningWork work(kFillStatus);
+  if (!work.AdmittedOrSaid(Usable(list) ? list->GetSafeHwnd() : nullptr)) return 0;
   // The chooser's answer does not matter: the load follows either way.
   if (runColumnChooser) RunColumnChooser();
   if (!columns || count <= 0 || !Usable(list)) return 0;
@@ -207,6 +231,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
 
   list->ShowWindow(SW_HIDE);
   list->DeleteAllItems();
+  ForgetListedDigests(list);
   CHeaderCtrl* header = list->GetHeaderCtrl();
   for (int c = header ? header->GetItemCount() : 0; c > 0; --c) list->DeleteColumn(c - 1);
   std::vector<int> shown;
@@ -227,7 +252,10 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
     return 0;
   }
   if (n < 0 || shown.empty()) n = 0;
-  std::vector<Row> rows = ReadRows(n, columns, shown);
+  // The list keeps a digest of every column of each row, shown or not,
+  // for its delete to compare.
+  std::vector<RowDigest> digests;
+  std::vector<Row> rows = ReadRows(n, columns, shown, g_pDb, &digests);
 
   ProgressPacer pacer(kFillStatus, start);
   int added = 0;
@@ -239,6 +267,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
     if (item < 0) break;
     for (size_t k = 1; k < shown.size(); ++k)
       list->SetItemText(item, static_cast<int>(k), ListCellText(columns[shown[k]], row[k]));
+    KeepListedDigest(list, row[0], std::move(digests[r]));
     ++added;
   }
   if (Usable(list)) list->ShowWindow(SW_SHOW);
@@ -307,7 +336,11 @@ void ReloadReferrerPage() {
 // ---- list and settings operations ----
 
 void ReplaceCustomerColumnText(int entry, const CString& oldText, const CString& newText) {
-  if (entry < 0 || entry >= kColCustomerCount || !g_ColCustomer[entry].bShown) return;
+  if (entry < 0 || entry >= kColCustomerCount) return;
+  // The rows as the list read them follow this desk's write, shown or not.
+  const char* field = g_ColCustomer[entry].szField;
+  NoteListedFieldWritten(g_pCustomerList, field, oldText, field, newText);
+  if (!g_ColCustomer[entry].bShown) return;
   // The list's columns are the shown entries in table order; the column is
   // found by field, as the list holds each field once.
   int column = 0;

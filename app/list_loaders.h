@@ -69,7 +69,8 @@ void ReloadProspectPage();
 void ReloadReferrerPage();
 
 // ReplaceColumnText on the customer list at the list column of customer
-// entry `entry`; nothing when the entry is not shown.
+// entry `entry` (nothing shown when the entry is not); the rows as the list
+// read them follow, shown or not.
 void ReplaceCustomerColumnText(int entry, const CString& oldText, const CString& newText);
 // Takes the cards of a level off the card page and has the customer page
 // reload (their records showed the level).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/db_manager.h"
+#include "app/row_digest.h"
 #include "platform/afx/afx_win.h"
 
 namespace {
@@ -24,6 +25,19 @@ int RowAsRead::Add(const char* field, const char* caption, const CString& value)
   return Count() - 1;
 }
 
+int RowAsRead::AddDigest(const char* field, const char* caption, uint64_t digest) {
+  ReadField f{field, caption, CString()};
+  f.bDigestOnly = true;
+  f.nDigest = digest;
+  m_fields.push_back(std::move(f));
+  return Count() - 1;
+}
+
+bool RowAsRead::StillAsRead(int index, const CString& stored) const {
+  const ReadField& f = m_fields[index];
+  return f.bDigestOnly ? TextDigest(stored) == f.nDigest : SameText(stored, f.strValue);
+}
+
 int RowAsRead::Find(const char* field) const {
   for (int i = 0; i < Count(); ++i)
     if (std::strcmp(m_fields[i].strField.GetString(), field) == 0) return i;
@@ -34,6 +48,7 @@ void RowAsRead::TakeFromRowSet(CDbManager* db) {
   for (ReadField& f : m_fields) {
     f.strValue.Empty();
     db->GetFieldString(f.strField, &f.strValue);
+    f.bDigestOnly = false;
   }
 }
 
@@ -52,7 +67,7 @@ RowCheck RowAsRead::CompareWithRowSet(CDbManager* db, const WrittenText& written
     db->GetFieldString(m_fields[i].strField, &check.stored[i]);
     const CString* text = written ? written(i) : nullptr;
     if (written && !text) continue;  // not written: nothing of it is lost
-    if (SameText(check.stored[i], m_fields[i].strValue)) continue;
+    if (StillAsRead(i, check.stored[i])) continue;
     // Another program changed it; the save loses that only when it writes
     // something else.
     if (text && SameText(*text, check.stored[i])) continue;
@@ -78,10 +93,13 @@ RowCheck RowAsRead::ReadAndCompare(CDbManager* db, const char* table, const CStr
 
 void RowAsRead::Accept(const RowCheck& check) {
   if (check.stored.size() != m_fields.size()) return;
-  for (size_t i = 0; i < m_fields.size(); ++i) m_fields[i].strValue = check.stored[i];
+  for (size_t i = 0; i < m_fields.size(); ++i) {
+    m_fields[i].strValue = check.stored[i];
+    m_fields[i].bDigestOnly = false;
+  }
 }
 
-CString OtherChangeText(const RowAsRead& row, const RowCheck& check, const char* what, bool offerBack) {
+CString ChangedFieldLines(const RowAsRead& row, const RowCheck& check) {
   // The names go on lines of their own, each indented and short enough that
   // no box wraps it (a box on a screen 800 pixels wide holds some 70
   // half-width characters on a line), so that a long list keeps its indent.
@@ -96,6 +114,11 @@ CString OtherChangeText(const RowAsRead& row, const RowCheck& check, const char*
     line += name;
   }
   names.AppendFormat("%s%s", kFieldNamesIndent, line.GetString());
+  return names;
+}
+
+CString OtherChangeText(const RowAsRead& row, const RowCheck& check, const char* what, bool offerBack) {
+  const CString names = ChangedFieldLines(row, check);
   CString text;
   text.Format("在本程序读取%s之后，另一程序修改了其中的：\n%s\n\n", what, names.GetString());
   if (offerBack) {

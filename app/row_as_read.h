@@ -22,6 +22,7 @@
 // and never written again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct ReadField {
   CString strField;    // the column
   CString strCaption;  // the name the dialog shows it by
   CString strValue;    // its stored text when the dialog read it
+  // A field a list read without keeping its text (row_digest.h): compared
+  // by the digest of its text until a check's stored text is accepted.
+  bool bDigestOnly = false;
+  uint64_t nDigest = 0;
 };
 
 enum class RowState {
@@ -63,6 +68,10 @@ class RowAsRead {
   void Clear() { m_fields.clear(); }
   // Adds a field; its index.
   int Add(const char* field, const char* caption, const CString& value = CString());
+  // Adds a field known by the digest of its stored text only.
+  int AddDigest(const char* field, const char* caption, uint64_t digest);
+  // Whether `stored` is field `index` as read (its text, or its digest).
+  bool StillAsRead(int index, const CString& stored) const;
   int Count() const { return static_cast<int>(m_fields.size()); }
   bool IsEmpty() const { return m_fields.empty(); }
   const ReadField& Field(int index) const { return m_fields[index]; }
@@ -100,6 +109,9 @@ enum class OtherChangeChoice { LoadTheirs, SaveOver, Back };
 constexpr char kOtherChangeCaption[] = "记录已被修改";
 constexpr char kDeletedElsewhereCaption[] = "记录已被删除";
 
+// The captions of the changed fields, joined, on indented lines of their
+// own that no box wraps (the lines end without a line break).
+CString ChangedFieldLines(const RowAsRead& row, const RowCheck& check);
 // The text of the question for a row that `what` names ("这条记录"), with
 // the captions of the changed fields on indented lines of their own, and
 // the answers' words for one field or several.

@@ -17,7 +17,10 @@
 //                       installation of the earlier file format, the first
 //                       converting it, the second not
 //       [--smaps=DIR]   with --memory: each start's /proc/self/smaps at the
-//                       main window, as first.smaps and later.smaps
+//                       main window, as first-<run>.smaps and
+//                       later-<run>.smaps, and the run-time allocator's
+//                       account of its heaps (malloc_info) beside each, as
+//                       <the same>.heaps.xml
 //       [--current]     with --memory: the current file format (no start
 //                       converts)
 //       [--no-leftovers] with --memory: the messages the data's stopped
@@ -53,6 +56,7 @@
 // login and the program's idle moment (the figures of the felt benchmark's
 // login line), then `memory-gap <customers> <kB>`.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/vfs.h>
@@ -350,6 +354,10 @@ void MemoryScript(int customers, const char* which, const std::string& smapsOut)
     // Read as a stream: the system gives the file no size.
     std::ifstream smaps("/proc/self/smaps");
     std::ofstream(smapsOut) << smaps.rdbuf();
+    if (FILE* heaps = std::fopen((smapsOut + ".heaps.xml").c_str(), "w")) {
+      malloc_info(0, heaps);
+      std::fclose(heaps);
+    }
   }
   ::PostMessageA(frame, WM_CLOSE, 0, 0);
   if (CloseQuestion()) platform::display::PressKey(VK_RETURN);
@@ -462,7 +470,8 @@ int main(int argc, char** argv) {
       long first = 0, later = 0;
       for (const char* which : {"first", "later"}) {
         if (!smaps.empty())
-          setenv("TAMS_CLOSE_SMAPS", (fs::absolute(smaps) / (std::string(which) + ".smaps")).c_str(), 1);
+          setenv("TAMS_CLOSE_SMAPS",
+                 (fs::absolute(smaps) / (std::string(which) + "-" + std::to_string(run + 1) + ".smaps")).c_str(), 1);
         ok = RunOnce(which, customers, 0, root, &out) && ok;
         std::fputs(out.c_str(), stdout);
         char name[16] = {};

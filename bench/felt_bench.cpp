@@ -40,7 +40,9 @@
 // from one look for a message to the next, the longest from the input to
 // the screen settled; the processor time: the UI thread's on a processor
 // from the input to the screen settled, which a busy machine stretches far
-// less than the times; on the start's lines, since the process began),
+// less than the times; on the start's lines, both since the process began:
+// the longest step before the line, the first step counted from the UI
+// thread's first call into the window layer to its first look),
 // with `refused` in place of the time when the action ended in a message
 // box and without its effect (every run's worst is reported: one refusal
 // makes the action refused); then the UI thread's stalls (steps of

@@ -11,6 +11,7 @@
 #include "app/db_manager.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "app/row_digest.h"
 #include "app/sql_fits.h"
 #include "cards/card_columns.h"
 #include "cards/card_edit.h"
@@ -322,6 +323,7 @@ void dlg_kaedit::ShowNumberChange(const CString& oldNumber, const CString& newNu
 void dlg_kaedit::ShowLevelChange(const CString& number, const CString& newLevel) {
   if (number.IsEmpty()) return;
   CListCtrl* list = g_pCustomerList;
+  NoteListedFieldWritten(list, "卡号", number, "卡名称", newLevel);
   const int numberColumn = CustomerListColumn("卡号");
   const int levelColumn = CustomerListColumn("卡名称");
   if (list && list->GetSafeHwnd() && numberColumn >= 0 && levelColumn >= 0)

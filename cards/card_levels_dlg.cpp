@@ -25,7 +25,15 @@ constexpr int kMinNameBytes = 2;
 // Sub-items of the rule list.
 enum { kRuleId, kRuleName, kRulePoints, kRuleReferrals, kRuleSingleSpend };
 
-constexpr const char* kLevelChangedText = "另一程序已修改或删除了该卡类型，列表已重新读取，请核对后再操作!";
+// The levels another program changed or deleted before this desk's
+// delete, by the names the list showed them: “金卡”、“银卡”.
+CString LevelChangedText(const std::vector<CString>& names) {
+  CString quoted;
+  for (const CString& name : names) quoted.AppendFormat("%s“%s”", quoted.IsEmpty() ? "" : "、", name.GetString());
+  CString text;
+  text.Format("另一程序已修改或删除了卡类型%s，列表已重新读取，请核对后再操作!", quoted.GetString());
+  return text;
+}
 
 // The rule dialog's boxes in the order of the level's stored fields (the
 // level columns after the ID), and their labels as a question names them.
@@ -248,7 +256,8 @@ void dlg_kaleixing::DeleteSelectedRules() {
                  "确认删除", MB_OKCANCEL) != IDOK)
     return;
   m_bChanged = 1;
-  bool failed = false, changed = false;
+  bool failed = false;
+  std::vector<CString> changed;  // the levels another program got to first
   // The levels as the list shows them: each deletion reads the levels
   // again, and a later level must still be stored as it was shown, not as
   // an earlier deletion read it.
@@ -260,16 +269,17 @@ void dlg_kaleixing::DeleteSelectedRules() {
         std::find_if(shown.begin(), shown.end(), [id](const CardLevelRule& rule) { return rule.nId == id; });
     const int result = g_CardLevels.DeleteLevel(id, asShown != shown.end() ? &*asShown : nullptr);
     if (result == kLevelFailed || result == kLevelChanged) {
-      (result == kLevelFailed ? failed : changed) = true;
+      if (result == kLevelFailed) failed = true;
+      else changed.push_back(m_list.GetItemText(row, kRuleName));
       m_list.SetItemState(row, 0, LVIS_SELECTED);
     } else {
       m_list.DeleteItem(row);
     }
   }
   SetLevelRecalcFlag(1);
-  if (changed) FillList();
+  if (!changed.empty()) FillList();
   if (failed) MessageBox("保存失败!");
-  if (changed) MessageBox(kLevelChangedText);
+  if (!changed.empty()) MessageBox(LevelChangedText(changed), nullptr, MB_OK | MB_ICONWARNING);
 }
 
 void dlg_kaleixing::OnListDoubleClick(NMHDR*, LRESULT* pResult) {

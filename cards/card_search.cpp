@@ -14,6 +14,7 @@
 #include "controls/fit_to_text.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
+#include "controls/running_work.h"
 #include "platform/data/sqlquote.h"
 
 const char* const kCardsDueUpgradeSql = "select * from 会员卡 where 待升级<>0 and 卡名<>'推荐人'";
@@ -27,14 +28,20 @@ const char* const kCardsDueReshootSql =
 
 namespace {
 
-// Clear of a button's face edge on either side of its caption, and the
-// count the quick queries are made wide enough for.
+// From a button's side to its caption: the search buttons', and the quick
+// queries' (the face's edge of 2 pixels and 4 clear of it), with the count
+// the quick queries are made wide enough for: as many cards as a studio of
+// a hundred thousand customers holds.
 constexpr int kCaptionRoom = 4;
-constexpr int kWidestCount = 999;
+constexpr int kQueryCaptionRoom = 6;
+constexpr int kWidestCount = 999999;
 // The quick queries' captions, by their counts.
 constexpr const char* kUpgradeCaption = "有 %d 张卡可以升级 [察看]";
 constexpr const char* kRedeemCaption = "有 %d 张卡可以回馈 [察看]";
 constexpr const char* kReshootCaption = "有 %d 张卡可免费拍摄 [察看]";
+// What the searches do while they take messages (controls/running_work.h).
+constexpr const char* kRecalculatingUpgrades = "正在重算升级条件";
+constexpr const char* kSearchingCards = "正在读取数据...";
 
 // The keyword box beside a numeric column's operator box, and alone.
 constexpr RECT kKeywordWithOperator = {87, 14, 87 + 92, 14 + 20};
@@ -173,6 +180,10 @@ void ForgetQuickQueryCounts() {
 
 bool RecalcAllUpgradeFlags() {
   if (!g_pDb) return false;
+  // The transaction is held across the progress's pump: what it lets in
+  // waits for the commit or is refused (controls/running_work.h).
+  RunningWork work(kRecalculatingUpgrades);
+  if (!work.Admitted()) return false;
   // Every card's mark and the mark's reset are one write. Another program
   // may have changed the levels, and asked for the recomputation, since
   // this one read them: both are read as stored, under the write's lock.
@@ -184,7 +195,7 @@ bool RecalcAllUpgradeFlags() {
     ids.push_back(g_pDb->GetFieldInt("ID"));
     g_pDb->MoveNext();
   }
-  ShowProgress("正在重算升级条件", false);
+  ShowProgress(kRecalculatingUpgrades, false);
   const int count = static_cast<int>(ids.size());
   for (int i = 0; i < count; ++i) {
     PeekAndPump();
@@ -239,9 +250,10 @@ void dlg_kafind::FitButtonsToCaptions() {
   upgrade.Format(kUpgradeCaption, kWidestCount);
   redeem.Format(kRedeemCaption, kWidestCount);
   reshoot.Format(kReshootCaption, kWidestCount);
-  FitColumnsToTexts(
-      {{{m_btnUpgrade.m_hWnd, upgrade}, {m_btnRedeem.m_hWnd, redeem}}, {{m_btnReshoot.m_hWnd, reshoot}}},
-      kCaptionRoom);
+  // The quick queries' group grows with them.
+  FitRowInGroup(ChildWithText(m_hWnd, "快速查询"),
+                {{{m_btnUpgrade.m_hWnd, upgrade}, {m_btnRedeem.m_hWnd, redeem}}, {{m_btnReshoot.m_hWnd, reshoot}}},
+                kQueryCaptionRoom);
 }
 
 void dlg_kafind::UpdateSummary() {
@@ -292,6 +304,10 @@ CString dlg_kafind::SearchCondition(const CString& caption, char op, CString key
 }
 
 void dlg_kafind::OnOK() {
+  // The statement and the card list are held until the list is filled; a
+  // search let in by another work's pump is refused with a word.
+  RunningWork work(kSearchingCards);
+  if (!work.AdmittedOrSaid(m_hWnd)) return;
   CString keyword;
   m_editKeyword.GetWindowText(keyword);
   const CString op = SelectedText(m_comboOperator);
@@ -310,6 +326,9 @@ void dlg_kafind::OnRecent() {
 }
 
 void dlg_kafind::OnUpgradeQuery() {
+  // The recount and the list it fills are one work.
+  RunningWork work(kRecalculatingUpgrades);
+  if (!work.AdmittedOrSaid(m_hWnd)) return;
   RecalcAllUpgradeFlags();
   LoadCards(kCardsDueUpgradeSql, false);
 }

@@ -74,7 +74,7 @@ void dlg_ka_add_jifen::OnOK() {
   }
   // A deduction never takes a card below zero points.
   if (m_nMode == kDeduct && amount > StoredCardPoints(m_strCardNumber)) {
-    MessageBox(kTooManyPoints);
+    MessageBox(kTooManyPoints, nullptr, MB_OK | MB_ICONWARNING);
     return;
   }
   CString question;
@@ -95,7 +95,7 @@ void dlg_ka_add_jifen::OnOK() {
   const PointsOutcome outcome = StorePointsAdjustment(m_strCardNumber, m_strLevelName, signedAmount);
   if (outcome.result != PointsResult::Stored) {
     if (outcome.result != PointsResult::Failed) m_bCardChanged = true;
-    MessageBox(PointsRefusalText(outcome, kTooManyPoints));
+    MessageBox(PointsRefusalText(outcome, kTooManyPoints), nullptr, MB_OK | MB_ICONWARNING);
     return;
   }
   // The amount field shows what was stored.

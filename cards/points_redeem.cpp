@@ -77,7 +77,7 @@ void dlg_huikuiedit::OnOK() {
   CString currentText;
   m_editCurrent.GetWindowText(currentText);
   if (atoi(currentText.GetString()) < points) {
-    MessageBox(kTooManyPoints);
+    MessageBox(kTooManyPoints, nullptr, MB_OK | MB_ICONWARNING);
     return;
   }
   CString reason;
@@ -115,7 +115,7 @@ void dlg_huikuiedit::OnOK() {
       held.Format("%d", outcome.held);
       m_editCurrent.SetWindowText(held);
     }
-    MessageBox(PointsRefusalText(outcome, kTooManyPoints));
+    MessageBox(PointsRefusalText(outcome, kTooManyPoints), nullptr, MB_OK | MB_ICONWARNING);
     return;
   }
   EndDialog(IDOK);

@@ -16,6 +16,7 @@
 #include "contact/sms_queue_window_internal.h"
 #include "contact/sms_templates.h"
 #include "controls/page_helpers.h"
+#include "controls/running_work.h"
 #include "records/daily_reminders.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr const char* kReceiveWife = "小姐电话";
 constexpr const char* kReceiveHusband = "先生电话";
 
 constexpr const char* kMsgQueued = "短信已经成功提交到发送队列中。软件将自动发送队列中的短信。";
+constexpr const char* kSendingWork = "正在提交短信到发送队列";
 
 }  // namespace
 
@@ -64,7 +66,22 @@ BOOL dlg_msgsend::OnInitDialog() {
 }
 
 void dlg_msgsend::OnOK() {
-  if (m_bSending) return;
+  // The page's rows, the composer and the store are one work until the
+  // outcome is told: a close, a compaction or a second 发送 let in
+  // meanwhile waits for it or is refused (controls/running_work.h).
+  RunningWork work(kSendingWork);
+  if (!work.AdmittedOrSaid(m_hWnd)) return;
+  // A second 发送 through the composer's loop or a box's.
+  if (m_bSending) {
+    MessageBox(RunningWork::RefusalText());
+    return;
+  }
+  m_bSending = true;
+  SendToEveryRow();
+  m_bSending = false;
+}
+
+void dlg_msgsend::SendToEveryRow() {
   CString text;
   if (RunComposer(&text) != IDOK) return;
   std::vector<SmsRecipient> recipients;
@@ -75,12 +92,10 @@ void dlg_msgsend::OnOK() {
   CString failure = sms_queue::kMsgOwnConnectionFailed;
   bool queued = recipients.empty();
   if (!queued && queue) {
-    m_bSending = true;
     const BOOL wasEnabled = IsWindowEnabled();
     if (wasEnabled) EnableWindow(FALSE);
     queued = queue->EnqueueMessages(recipients, text, &failure);
     if (wasEnabled) EnableWindow(TRUE);
-    m_bSending = false;
   }
   if (!queued) {
     // Nothing was queued: every row stays for another try.

@@ -72,8 +72,10 @@ class dlg_msgsend : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   // Runs the composer; on OK queues its text for every row from the top,
-  // all or none. The page takes no input while the rows are stored, and a
-  // second send let in meanwhile does nothing.
+  // all or none. The page takes no input while the rows are stored; the
+  // send is a running work (controls/running_work.h) until its outcome is
+  // told: a second send let in meanwhile is refused with a word, the
+  // program's close waits for it.
   void OnOK() override;
   // The composer, run modally in send mode: IDOK with the trimmed text in
   // *text, else the rows stay.
@@ -97,9 +99,11 @@ class dlg_msgsend : public CDialog {
 
  private:
   void AddRow(const CString& husbandName, const CString& wifeName, const CString& number);
+  // The composer, the store and the outcome told (OnOK).
+  void SendToEveryRow();
 
   // The numbers of column 2, one per row.
   std::unordered_set<std::string> m_numbers;
-  // A send is storing its rows.
+  // A send is under way: its composer, its store or its outcome's box.
   bool m_bSending = false;
 };

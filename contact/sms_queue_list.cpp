@@ -93,7 +93,40 @@ SmsQueueList::Marks SmsQueueList::ReadMarks() const {
   for (long id : SelectedIds()) marks.selected.insert(id);
   marks.focus = IdAt(list_->GetNextItem(-1, LVNI_FOCUSED));
   marks.mark = IdAt(list_->GetSelectionMark());
+  marks.top = list_->GetTopIndex();
+  marks.shown.reserve(rows_.size());
+  for (const SmsQueueRow& row : rows_) marks.shown.push_back(row.id);
   return marks;
+}
+
+void SmsQueueList::KeepView(const Marks& marks) {
+  if (Count() == 0 || marks.shown.empty()) return;
+  // Rows that came and went below the view leave it as it was.
+  const int at = list_->GetTopIndex();
+  if (marks.top == at && at < Count() && static_cast<size_t>(at) < marks.shown.size() &&
+      At(at).id == marks.shown[static_cast<size_t>(at)])
+    return;
+  std::unordered_map<long, int> now;
+  now.reserve(rows_.size());
+  for (int i = 0; i < Count(); ++i) now.emplace(At(i).id, i);
+  // The first row in view, else the first below it that stays, else the
+  // nearest above it that stays, else the top.
+  const int shown = static_cast<int>(marks.shown.size());
+  const int top = std::clamp(marks.top, 0, shown - 1);
+  auto stays = [&](int i, int* index) {
+    auto it = now.find(marks.shown[static_cast<size_t>(i)]);
+    if (it == now.end()) return false;
+    *index = it->second;
+    return true;
+  };
+  int wanted = 0;
+  bool found = false;
+  for (int i = top; i < shown && !found; ++i) found = stays(i, &wanted);
+  for (int i = top - 1; i >= 0 && !found; --i) found = stays(i, &wanted);
+  if (wanted == at) return;
+  CRect row;
+  if (!list_->GetItemRect(at, &row, LVIR_BOUNDS) || row.Height() <= 0) return;
+  list_->Scroll(CSize(0, (wanted - at) * row.Height()));
 }
 
 void SmsQueueList::Show(const Marks& marks) {
@@ -101,6 +134,7 @@ void SmsQueueList::Show(const Marks& marks) {
   // The control keeps its states by position: rows that moved take theirs
   // along, the rest are cleared.
   list_->SetItemCountEx(Count(), LVSICF_NOSCROLL);
+  KeepView(marks);
   if (marks.selected.empty() && !marks.focus && !marks.mark) return;
   list_->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   int markAt = -1;

@@ -7,8 +7,13 @@
 //
 // A list holds each row of the table once: a row whose ID it holds already
 // is not taken again, whichever way it comes (queued, handed over by a save,
-// moved by a send or a resend, or read by the list's fill). The selection
-// and the focus follow their rows when rows come and go above them.
+// moved by a send or a resend, or read by the list's fill). When rows come
+// and go, what the user made of the list stays on the rows she made it on,
+// by their IDs: the selection, the focus, the selection mark (where
+// Shift+click, Shift+End and Shift+arrows extend from) and the first row in
+// view. A chosen row that leaves is no longer chosen; when the first row in
+// view leaves, the first row below it that stays comes to the top of the
+// view (else the nearest above it, else the list's top).
 //
 // A list is read again from the table when another program changed the
 // file: its rows come in a page at a time while it goes on changing as
@@ -81,15 +86,22 @@ class SmsQueueList {
   bool Reading() const { return read_.active; }
 
  private:
-  // The control learns the new number of rows; selection, focus and the
-  // selection mark move with their rows (by ID), the other rows' stay clear.
+  // The control learns the new number of rows; selection, focus, the
+  // selection mark and the first row in view move with their rows (by ID),
+  // the other rows' stay clear.
   struct Marks {
     std::unordered_set<long> selected;
     long focus = 0, mark = 0;
+    // The rows' IDs as the control showed them, and the first in view.
+    std::vector<long> shown;
+    int top = 0;
   };
   Marks ReadMarks() const;
   int Add(std::vector<SmsQueueRow> rows, bool onTop);
   void Show(const Marks& marks);
+  // Scrolls the control so that the first row in view is the one the
+  // marks name (see above).
+  void KeepView(const Marks& marks);
   long IdAt(int index) const { return index >= 0 && index < Count() ? At(index).id : 0; }
 
   CListCtrl* list_ = nullptr;

@@ -33,8 +33,6 @@ BEGIN_MESSAGE_MAP(dlg_ShortMsgDengDai, CDialog)
   ON_NOTIFY(TCN_SELCHANGE, IDC_SMSQUEUE_TABS, OnTabChanged)
   ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_SENDING, OnSendingRightClick)
   ON_NOTIFY(NM_RCLICK, IDC_SMSQUEUE_FAILED, OnFailedRightClick)
-  ON_NOTIFY(NM_CUSTOMDRAW, IDC_SMSQUEUE_SENDING, OnListCustomDraw)
-  ON_NOTIFY(NM_CUSTOMDRAW, IDC_SMSQUEUE_FAILED, OnListCustomDraw)
 END_MESSAGE_MAP()
 
 dlg_ShortMsgDengDai::dlg_ShortMsgDengDai()
@@ -210,11 +208,15 @@ void dlg_ShortMsgDengDai::FitColumns(CListCtrl& list) {
 }
 
 void dlg_ShortMsgDengDai::OnShowWindow(BOOL bShow, UINT nStatus) {
-  if (bShow && m_tabs.GetSafeHwnd()) {
-    StartFill(m_tabs.GetCurSel());
-    FollowTheFile();
-  }
+  if (bShow) ShownAgain();
   CDialog::OnShowWindow(bShow, nStatus);
+}
+
+void dlg_ShortMsgDengDai::ShownAgain() {
+  if (!m_tabs.GetSafeHwnd()) return;
+  StartFill(m_tabs.GetCurSel());
+  if (FollowTheFile()) m_bShownBeforeLook = true;
+  UpdateNote();
 }
 
 void ShowSmsQueueWindow(int tab) {
@@ -228,8 +230,7 @@ void dlg_ShortMsgDengDai::ShowTab(int tab) {
   if (!m_tabs.GetSafeHwnd()) return;
   m_tabs.SetCurSel(tab);
   ShowSelectedList();
-  StartFill(tab);
-  FollowTheFile();
+  ShownAgain();
 }
 
 void dlg_ShortMsgDengDai::ShowSelectedList() {
@@ -240,9 +241,10 @@ void dlg_ShortMsgDengDai::ShowSelectedList() {
   UpdateNote();
 }
 
+// A tab clicked shows its list as the file holds it now.
 void dlg_ShortMsgDengDai::OnTabChanged(NMHDR*, LRESULT* result) {
   ShowSelectedList();
-  StartFill(m_tabs.GetCurSel());
+  ShownAgain();
   *result = 0;
 }
 
@@ -255,24 +257,6 @@ void dlg_ShortMsgDengDai::OnGetDispInfo(NMHDR* nmhdr, LRESULT* result) {
   const SmsQueueList& rows = nmhdr->idFrom == IDC_SMSQUEUE_FAILED ? m_failed : m_sending;
   const CString& text = rows.Text(item.iItem, item.iSubItem);
   lstrcpynA(item.pszText, text.GetString(), item.cchTextMax);
-}
-
-// Without the focus (a question about the rows is open, or another window
-// is active) the list view draws a selected row in the face colour, which
-// the program's skin makes hard to tell from the list's background: the
-// rows chosen keep the highlight, so that the user sees what she is asked
-// about.
-void dlg_ShortMsgDengDai::OnListCustomDraw(NMHDR* nmhdr, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(nmhdr);
-  *result = CDRF_DODEFAULT;
-  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-    *result = CDRF_NOTIFYITEMDRAW;
-  } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (draw->nmcd.uItemState & CDIS_SELECTED) &&
-             ::GetFocus() != nmhdr->hwndFrom) {
-    draw->nmcd.uItemState &= ~CDIS_SELECTED;
-    draw->clrText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
-    draw->clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
-  }
 }
 
 void dlg_ShortMsgDengDai::OnPaint() {

@@ -41,7 +41,11 @@
 // Two desks of a studio may share the file, each with this window: the
 // lists follow what the other desk changes, read again at the next tick
 // (or when the window or a tab is shown) once the file tells that another
-// connection committed a change. A cancel, resend or delete acts on the
+// connection committed a change. A list read again keeps what the user
+// made of it on the rows she made it on (sms_queue_list.h), and takes no
+// click until its new rows are in place (sms_queue_list_control.h): from
+// the window or tab shown until the look at the file answers, and while
+// it is read. A cancel, resend or delete acts on the
 // rows chosen as its menu opened, and changes only those still in the
 // state the list showed (the table's statements ask for it); when the
 // other desk had taken some or all of them first, the user is told how
@@ -81,6 +85,8 @@
 // names the states of the rows it acts on and answers which it changed.
 //
 // Files: sms_queue_window.cpp (life, layout, tabs, painting),
+// sms_queue_list.cpp and sms_queue_list_control.cpp (the lists' rows and
+// their controls),
 // sms_queue_window_steps.cpp (the queue of steps and the messages that
 // feed it), sms_queue_window_fill.cpp (the lists' fills and the file's
 // changes they follow), sms_queue_window_rows.cpp (queuing, the counts, and
@@ -101,6 +107,7 @@
 #include "app/worker.h"
 #include "contact/sms_missions.h"
 #include "contact/sms_queue_list.h"
+#include "contact/sms_queue_list_control.h"
 #include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window_writer.h"
 #include "contact/sms_sender.h"
@@ -179,6 +186,9 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   bool EnqueueMessages(const std::vector<SmsRecipient>& recipients, const CString& content, CString* failure);
   // The recipients' rows are being stored (EnqueueMessages).
   bool IsStoringMessages() const { return m_bStoringMessages; }
+  // A job given to the window's writer has not ended its work: taking the
+  // connection away (ExchangeDatabase) waits for it.
+  bool WriterWorking() { return m_writer.Working(); }
   // Puts the waiting row `id`, stored by someone else's committed
   // transaction (StoreQueuedMessage), on top of the sending list as it
   // stands in the table, unless the list holds it already: read as a step
@@ -201,9 +211,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // Taking it away closes the writer's connection once its job under way
   // has ended, which never waits for this thread.
   CDbManager* ExchangeDatabase(CDbManager* db);
-  // Row `row` of the failed list back to waiting, with a new time, on top of
-  // the sending list. False when the table did not take it (the row stays).
-  bool ResendRow(int row);
 
   // Shows an answered balance on the main panel's label (nothing while
   // there is no panel).
@@ -231,8 +238,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   afx_msg void OnTabChanged(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnSendingRightClick(NMHDR* nmhdr, LRESULT* result);
   afx_msg void OnFailedRightClick(NMHDR* nmhdr, LRESULT* result);
-  // A list's selected rows keep the highlight without the focus.
-  afx_msg void OnListCustomDraw(NMHDR* nmhdr, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -255,8 +260,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   const platform::ProgramPresence* m_pPresence;
 
   // The controls, and the rows each list shows.
-  CListCtrl m_listSending;  // rows in states 0 and 2 (being sent)
-  CListCtrl m_listFailed;   // rows in states 1, 3 and up, with why
+  SmsQueueListControl m_listSending;  // rows in states 0 and 2 (being sent)
+  SmsQueueListControl m_listFailed;   // rows in states 1, 3 and up, with why
   CTabCtrl m_tabs;
   CStatic m_note;  // under the lists: a list not read whole, no connection
   Gdiplus::Image* m_pPicture = nullptr;  // "skins\msg.png", or null
@@ -294,6 +299,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // look, nor after the connection was closed and opened again.
   FileLook m_listsLook;
   bool m_bFileLookOut = false;  // a look is with the writer
+  // The window or a tab was shown and the look it asked for has not
+  // answered: the list shown may be read again at once, and takes no click
+  // until it is known whether it is.
+  bool m_bShownBeforeLook = false;
 
   // The batch being made: one text and its waiting rows, from the read of
   // its first page to the worker; no other batch begins meanwhile. Its
@@ -368,10 +377,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     std::vector<SmsQueueRow> rows;  // the rows resent, as stored
   };
   std::unique_ptr<Resend> m_resend;
-  // The marking of the rows a stopped program left: at the window's start
-  // (the lists are read after it) and at a tick, by the writer.
-  bool m_bLeftoversMarked = true;
-  bool m_bLeftoversOut = false;
   // The balance: wanted (the send cycle asks), questions queued and not
   // answered; the missions queued since the worker started, and the
   // number of the newest balance question among them.
@@ -445,6 +450,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // whole.
   static void FitColumns(CListCtrl& list);
   void ShowSelectedList();
+  // The window or a tab was shown: the shown list's fill begins, and the
+  // lists follow the file (FollowTheFile); the shown list takes no click
+  // until the look has answered, and while it is read again after it.
+  void ShownAgain();
   // Each tick, before the send cycle, unless another program keeps the
   // file from being read just then: the own connection a busy database
   // kept from opening is opened now, and the counts the main panel shows
@@ -488,7 +497,8 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // the list was filled; a read under way reads once more after it.
   void ReadListAgain(int tab);
   void ReadListsAgain();
-  // Says under the lists whether the shown tab's list was read whole.
+  // Says under the lists whether the shown tab's list was read whole, or is
+  // being read again; a list being read again takes no click.
   void UpdateNote();
 
   // ---- queuing, counts and the rows (sms_queue_window_rows.cpp) ----
@@ -499,11 +509,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // first (the sending list: no longer waiting), which the user is told of;
   // the user hears when the table refused.
   void RemoveRows(int tab, const std::vector<long>& ids);
-  // The failed rows with these IDs back to waiting, in one transaction,
-  // each on top of the sending list in turn; false (nothing moved) when
-  // the table refused. Rows another program resent or deleted first are
-  // left as they are, counted in *taken; the lists are then read again.
-  bool ResendIds(const std::vector<long>& ids, int* taken);
   // How many of the rows chosen for an action another program had taken
   // first, told in one box (`text` formats the number); nothing for none.
   static CString TakenFirst(const char* text, int taken);

@@ -123,6 +123,7 @@ void dlg_ShortMsgDengDai::ReadListAgain(int tab) {
   fill.rereading = true;
   RowsOf(tab).BeginRead();
   Queue(tab == kTabFailed ? Step::FillFailed : Step::FillSending);
+  UpdateNote();
 }
 
 void dlg_ShortMsgDengDai::ReadListsAgain() {
@@ -139,6 +140,10 @@ bool dlg_ShortMsgDengDai::FollowTheFile() {
   m_bFileLookOut = true;
   LookAtTheFile([this](const FileLook& look) {
     m_bFileLookOut = false;
+    // The list shown is known to be as the file holds it, or is read again
+    // below.
+    m_bShownBeforeLook = false;
+    UpdateNote();
     // The counts shown follow what changed in the file, whoever changed it.
     if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RefreshShownCounts();
     if (!look.told) return;
@@ -200,9 +205,21 @@ void dlg_ShortMsgDengDai::UpdateNote() {
   if (!m_note.GetSafeHwnd() || !m_tabs.GetSafeHwnd()) return;
   const int tab = m_tabs.GetCurSel();
   const ListFill& fill = FillOf(tab);
+  // The list shown is being read again while the look asked for as it was
+  // shown has not answered, and while its read goes on (not one stopped
+  // by a busy database: its rows stay as they were, to be read at the next
+  // tick); it takes no click meanwhile.
+  for (int each : {kTabSending, kTabFailed}) {
+    const ListFill& f = FillOf(each);
+    const bool reading = each == tab && (m_bShownBeforeLook || (f.rereading && !f.failed));
+    (each == kTabFailed ? m_listFailed : m_listSending).SetBeingRead(reading);
+  }
+  const char* tabText = tab == kTabFailed ? kTabFailedText : kTabSendingText;
   CString note = OwnConnectionNote();
   if (note.IsEmpty() && fill.failed)
-    note.Format(kNoteListUnread, fill.locked ? kDbBusyText : "", tab == kTabFailed ? kTabFailedText : kTabSendingText);
+    note.Format(kNoteListUnread, fill.locked ? kDbBusyText : "", tabText);
+  else if (note.IsEmpty() && (tab == kTabFailed ? m_listFailed : m_listSending).BeingRead())
+    note.Format(kNoteListReading, tabText);
   CString shown;
   m_note.GetWindowText(shown);
   if (shown != note) m_note.SetWindowText(note);

@@ -51,6 +51,9 @@ inline constexpr const char* kStateSending = "发送中";
 // Under the lists, while the shown tab's list could not be read whole: the
 // tab's name, after kDbBusyText when the database was busy.
 inline constexpr const char* kNoteListUnread = "%s%s未能全部读取，稍后自动重试";
+// Under the lists while the shown tab's list is read again (another
+// program changed the file), and takes no click: the tab's name.
+inline constexpr const char* kNoteListReading = "正在读取%s，请稍候";
 // Under the lists while the window could not open its own connection
 // (after kDbBusyText when the database was busy): nothing is sent until
 // the next tick opens it.

@@ -1,8 +1,7 @@
 // Queuing messages, the counts, the connection swap, and the user's
 // actions on the lists' rows: resending and removing them. Everything here
-// runs on the window's own connection under the window lock (a resend from
-// the menu on its writer's); without a connection nothing is read or
-// changed. A user's send, cancel, delete or resend is one transaction: the
+// runs on the window's own connection under the window lock (a resend on
+// its writer's); without a connection nothing is read or changed. A user's send, cancel, delete or resend is one transaction: the
 // lists change only when the table took it, and the user hears when it
 // did not. None waits for the writer but a store or an action of the
 // user's own, who waits for it anyway.
@@ -14,8 +13,10 @@
 // counts answer what they last told, so that nothing reads, sends or
 // changes rows of a batch that may still be undone; the writer, idle when
 // the store begins, is given nothing, and nothing it does waits for this
-// thread, so that a compaction or the window's end in the store's pump go
-// through.
+// thread. The store is a running work (controls/running_work.h): the
+// program's close that its pump lets in waits for its end, a compaction or
+// a second send is refused; should the connection be taken away all the
+// same, the store is undone whole.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -33,6 +34,7 @@
 #include "contact/sms_queue_window_internal.h"
 #include "controls/progress_dlg.h"
 #include "controls/progress_pacer.h"
+#include "controls/running_work.h"
 #include "records/daily_reminders.h"
 
 using namespace sms_queue;
@@ -101,6 +103,14 @@ bool dlg_ShortMsgDengDai::EnqueueMessages(const std::vector<SmsRecipient>& recip
                                           CString* failure) {
   CSingleLock lock(&m_lock, TRUE);
   if (recipients.empty()) return true;
+  // The window, its connection and the transaction are held to the end: a
+  // close, a compaction or another send the progress's pump lets in waits
+  // for the store or is refused (controls/running_work.h).
+  RunningWork work(kStoringStatus);
+  if (!work.Admitted()) {
+    *failure = RunningWork::RefusalText();
+    return false;
+  }
   CDbManager* db = m_pDb;
   if (!db) {
     // Its connection is opened at a later tick, once the database lets it.
@@ -213,24 +223,6 @@ CDbManager* dlg_ShortMsgDengDai::ExchangeDatabase(CDbManager* db) {
     m_listsLook = FileLook{};
   }
   return previous;
-}
-
-bool dlg_ShortMsgDengDai::ResendRow(int row) {
-  CSingleLock lock(&m_lock, TRUE);
-  if (!m_pDb || row < 0 || row >= m_failed.Count()) return false;
-  int taken = 0;
-  return ResendIds({m_failed.At(row).id}, &taken) && taken == 0;
-}
-
-bool dlg_ShortMsgDengDai::ResendIds(const std::vector<long>& ids, int* taken) {
-  CSingleLock lock(&m_lock, TRUE);
-  *taken = 0;
-  if (!m_pDb || ids.empty()) return false;
-  std::vector<SmsQueueRow> rows;
-  if (!SmsQueueTable(m_pDb).Resend(ids, &rows)) return false;
-  *taken = ShowResent(ids, std::move(rows));
-  if (*taken) ReadListsAgain();
-  return true;
 }
 
 CString dlg_ShortMsgDengDai::TakenFirst(const char* text, int taken) {

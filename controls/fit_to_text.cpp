@@ -112,9 +112,23 @@ int WidthBesideButton(HWND control, const char* text) {
   RECT window{}, client{};
   ::GetWindowRect(control, &window);
   ::GetClientRect(control, &client);
+  const int extent = TextExtentIn(control, WidestDigits(control, text).GetString()).cx;
+  // A combo box draws its edge inside its client area and shows its text
+  // in its field: all of the box but the field, and the field's own
+  // margins (its edit's, or the pixel a list's choice starts in).
+  COMBOBOXINFO combo{};
+  combo.cbSize = sizeof combo;
+  if (::GetComboBoxInfo(control, &combo)) {
+    const int chrome = (window.right - window.left) - (combo.rcItem.right - combo.rcItem.left);
+    int margins = 1 + kTextGap;
+    if (combo.hwndItem && combo.hwndItem != control) {
+      const DWORD edit = static_cast<DWORD>(::SendMessage(combo.hwndItem, EM_GETMARGINS, 0, 0));
+      margins = LOWORD(edit) + HIWORD(edit) + 1;  // and the caret after the text
+    }
+    return chrome + margins + extent;
+  }
   const int borders = (window.right - window.left) - (client.right - client.left);
-  return borders + kTextLeft + TextExtentIn(control, WidestDigits(control, text).GetString()).cx + kTextGap +
-         ::GetSystemMetrics(SM_CXVSCROLL);
+  return borders + kTextLeft + extent + kTextGap + ::GetSystemMetrics(SM_CXVSCROLL);
 }
 
 HWND ChildWithText(HWND parent, const char* text) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/progress_dlg.h"
+#include "controls/running_work.h"
 #include "platform/afx/afx_win.h"
 #include "platform/base/mbcs.h"
 #include "platform/kernel/fileapi.h"
@@ -28,6 +29,8 @@ bool ForProgressWindow(MSG* msg) {
   return ::IsDialogMessageA(dlg, msg) != FALSE;
 }
 
+constexpr const char* kSortStatus = "正在排序";
+
 CWnd* MainPanel() {
   if (!g_pProgressDlg || !::IsWindow(g_pProgressDlg->GetSafeHwnd())) return nullptr;
   HWND owner = ::GetWindow(g_pProgressDlg->m_hWnd, GW_OWNER);
@@ -39,6 +42,9 @@ CWnd* MainPanel() {
 // ---- message pump and the main panel ----
 
 int PeekAndPump() {
+  // What it lets in came through the running work (its peek, too, hands
+  // over what other threads send).
+  RunningWork::Pumping pumping;
   MSG msg;
   if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return 1;
   if (!::GetMessageA(&msg, nullptr, 0, 0)) return 0;
@@ -47,6 +53,13 @@ int PeekAndPump() {
     ::DispatchMessageA(&msg);
   }
   return 1;
+}
+
+void PumpWaitingMessages(int most) {
+  RunningWork::Pumping pumping;
+  MSG msg;
+  for (int m = 0; m < most && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); ++m)
+    if (!PeekAndPump()) break;
 }
 
 void InvalidateMainPanel() {
@@ -75,6 +88,9 @@ int CompareCellTexts(const char* a, const char* b) {
 
 void SortListByColumn(CListCtrl* list, bool* ascending, int* lastColumn, int column, bool fromClick) {
   if (!list || !ascending || !lastColumn || !list->GetSafeHwnd()) return;
+  // The list and the page's sort state are held until the last swap.
+  RunningWork work(kSortStatus);
+  if (!work.AdmittedOrSaid(list->GetSafeHwnd())) return;
   if (fromClick) {
     if (*lastColumn == column)
       *ascending = !*ascending;
@@ -90,7 +106,7 @@ void SortListByColumn(CListCtrl* list, bool* ascending, int* lastColumn, int col
   std::vector<CString> keys(n > 0 ? n : 0);
   for (int r = 0; r < n; ++r) keys[r] = list->GetItemText(r, column);
 
-  ShowProgress("正在排序");
+  ShowProgress(kSortStatus);
   for (int i = 0; i < n - 1; ++i) {
     PeekAndPump();
     if (ProgressCancelled()) break;

@@ -13,8 +13,12 @@ class CListCtrl;
 // ---- message pump and the main panel ----
 
 // Takes, translates and dispatches one waiting message, if any. 0 when the
-// message taken was WM_QUIT (which is consumed), else 1.
+// message taken was WM_QUIT (which is consumed), else 1. A work started by
+// the message came in through the running one (running_work.h).
 int PeekAndPump();
+// The same for the messages waiting, `most` of them at the most; ends at
+// WM_QUIT.
+void PumpWaitingMessages(int most);
 // Repaints the main panel (without erasing) when it exists. The main panel
 // is the progress window's parent: it hands itself over when it creates
 // that window.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "controls/list_helpers.h"
+#include "controls/running_work.h"
 
 dlg_runing* g_pProgressDlg = nullptr;
 
@@ -97,9 +98,23 @@ void ShowProgress(const char* status, bool allowCancel) {
   if (!Usable(g_pProgressDlg)) return;
   dlg_runing* dlg = g_pProgressDlg;
   // Text and button first, so the window paints them while it shows.
-  if (dlg->m_status.GetSafeHwnd()) dlg->m_status.SetWindowText(status ? status : "");
+  dlg->m_statusGiven = status ? status : "";
+  if (dlg->m_status.GetSafeHwnd()) dlg->m_status.SetWindowText(ProgressStatusText(status));
   if (!allowCancel && dlg->m_btnCancel.GetSafeHwnd()) dlg->m_btnCancel.EnableWindow(FALSE);
   dlg->ShowWindow(SW_SHOW);
+}
+
+CString ProgressStatusText(const char* status) {
+  if (!RunningWork::CloseWaiting()) return status ? status : "";
+  return RunningWork::WithoutTrailingDots(status) + kCloseAfterWorkWords;
+}
+
+void ShowCloseWaitsForWork() {
+  // Also while the window is being shown (its first messages let the
+  // close in): it shows the words from then on.
+  if (!Usable(g_pProgressDlg)) return;
+  dlg_runing* dlg = g_pProgressDlg;
+  if (dlg->m_status.GetSafeHwnd()) dlg->m_status.SetWindowText(ProgressStatusText(dlg->m_statusGiven));
 }
 
 void SetProgressPercent(int percent) {

@@ -2,7 +2,9 @@
 // user-interface thread (list loads, sorting, points recomputation,
 // statistics). Nothing runs behind it: the operation pumps one message per
 // step and tests the cancel flag, which Cancel raises. While the window is
-// visible its owner, the main panel, is disabled.
+// visible its owner, the main panel, is disabled. What the operation's
+// pump lets in is kept off what it holds (running_work.h); a close that
+// waits for it is said in the window's text.
 #pragma once
 
 #include "controls/res/progress_ids.h"
@@ -18,6 +20,8 @@ class dlg_runing : public CDialog {
   int m_nCancel = 1;
   CProgressCtrl m_progress;  // 0..100
   CStatic m_status;
+  // The operation's own text, as last shown (without the close's words).
+  CString m_statusGiven;
   CButton m_btnCancel;
 
  protected:
@@ -44,9 +48,19 @@ void DestroyProgressWindow();
 
 // The steps of a long operation. Each does nothing when the window does
 // not exist, so operations also run before the main panel is up.
-// Shows the window with a status text; !allowCancel disables Cancel for
-// operations that must not stop halfway (hiding enables it again).
+// Shows the window with a status text (ProgressStatusText); !allowCancel
+// disables Cancel for operations that must not stop halfway (hiding
+// enables it again).
 void ShowProgress(const char* status, bool allowCancel = true);
+// What the window says for an operation's `status`: the status itself, or,
+// while the program's close waits for the running work
+// (RunningWork::CloseWaiting), the status without its trailing dots and
+// kCloseAfterWorkWords ("正在提交短信到发送队列，完成后退出").
+CString ProgressStatusText(const char* status);
+inline constexpr const char* kCloseAfterWorkWords = "，完成后退出";
+// The close came to wait for the running work: the window says so (a
+// hidden one once it shows).
+void ShowCloseWaitsForWork();
 void SetProgressPercent(int percent);
 // Position for step i of n: i * 100 / (n - 1), cut toward zero; 0 for one step.
 int ProgressStepPercent(int i, int n);

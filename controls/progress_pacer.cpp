@@ -16,9 +16,7 @@ bool ProgressPacer::Step(int percent) {
   m_shown = true;
   m_lastStep = now;
   SetProgressPercent(percent);
-  MSG msg;
-  for (int m = 0; m < kPacedPumpedPerStep && ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); ++m)
-    if (!PeekAndPump()) break;
+  PumpWaitingMessages(kPacedPumpedPerStep);
   return true;
 }
 

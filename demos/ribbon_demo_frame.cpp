@@ -23,7 +23,9 @@
 //              before the name's extension), then a click on its popup
 //              button: every style dropped over it;
 //   fonts      a click on the font name box's button: the faces' list
-//              dropped under it.
+//              dropped under it, the chosen face (the last) hot;
+//   fonts-wheel  then a notch of the wheel away from the user where the
+//              mouse rests: the list shows the faces above.
 #include "demos/ribbon_demo_frame.h"
 
 #include <cstring>
@@ -168,8 +170,9 @@ class SceneListener : public CKTHookManagerHookAble {
     } else if (m_scene == "styles") {
       DemoScreenshot(m_pFrame, SuffixedPath("-gallery"));
       ClickControl(pRibbon, ID_RIBBONDEMO_STYLE_GALLERY, kPopupButtonInset);
-    } else if (m_scene == "fonts") {
-      ClickControl(pRibbon, ID_RIBBONDEMO_FONT_NAME, kDropButtonInset);
+    } else if (m_scene == "fonts" || m_scene == "fonts-wheel") {
+      const CPoint pt = ClickControl(pRibbon, ID_RIBBONDEMO_FONT_NAME, kDropButtonInset);
+      if (m_scene == "fonts-wheel") platform::display::InjectMouseWheel(-kWheelNotch, pt.x, pt.y);
     } else if (m_scene == "keytips" || m_scene == "keytips-home") {
       // Alt as the keyboard gives it: down, then up; then H for 开始.
       platform::display::InjectKey(VK_MENU, 0x38, true);
@@ -191,8 +194,9 @@ class SceneListener : public CKTHookManagerHookAble {
 
   // A click inside a control of the selected tab, nInset pixels in from its
   // bottom right corner: in the style gallery's popup button (the lowest of
-  // its three buttons), in a combo box's drop-down button.
-  static void ClickControl(CKTRibbonBar* pRibbon, int nId, int nInset) {
+  // its three buttons), in a combo box's drop-down button. Where it
+  // clicked, on the screen.
+  static CPoint ClickControl(CKTRibbonBar* pRibbon, int nId, int nInset) {
     CKTRibbonTab* pTab = pRibbon->GetSelectedTab();
     CKTRibbonGroups* pGroups = pTab ? pTab->GetGroups() : nullptr;
     for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
@@ -203,9 +207,10 @@ class SceneListener : public CKTHookManagerHookAble {
         platform::display::InjectMouseMove(pt.x, pt.y);
         platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, pt.x, pt.y);
         platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, pt.x, pt.y);
-        return;
+        return pt;
       }
     }
+    return CPoint();
   }
 
   // The screenshot path with a suffix before its extension.

@@ -92,7 +92,11 @@ HWND OpenQueueList(int tab) {
   Click(Item(page, tab == 0 ? IDC_REMIND_SMS_WAITING : IDC_REMIND_SMS_FAILED));
   HWND queue = WaitForTop(kQueueCaption);
   HWND list = queue ? Descendant(queue, tab == 0 ? IDC_SMSQUEUE_SENDING : IDC_SMSQUEUE_FAILED) : nullptr;
-  return list && WaitUntil([&] { return Shown(list); }, 5000) ? list : nullptr;
+  if (!list || !WaitUntil([&] { return Shown(list); }, 5000)) return nullptr;
+  // A list shown is looked at and, when the other desk changed it, read
+  // again: it takes no click until then, and the note under it says so.
+  WaitQueueListRead(queue);
+  return list;
 }
 
 void CloseQueue() {

@@ -72,6 +72,11 @@ bool ListMenu(HWND list, int row, char mnemonic) {
   return false;
 }
 
+bool WaitQueueListRead(HWND queue, int timeoutMs) {
+  HWND note = Descendant(queue, IDC_SMSQUEUE_NOTE);
+  return WaitUntil([&] { return !note || TextOf(note).find("正在读取") == std::string::npos; }, timeoutMs);
+}
+
 bool EnterToday(HWND dialog, int button, const char* title) {
   Click(Descendant(dialog, button));
   HWND input = WaitForTop(title);

@@ -65,6 +65,10 @@ HWND WaitForMenu(int timeoutMs = 5000);
 uint16_t LocalGatewayPort();
 // Sets the send speed through 短信 -> (&S)短信发送速度; true when it closed.
 bool SetSendSpeed(HWND frame, const std::string& seconds);
+// Waits while the queue window `queue` reads its shown list again (from
+// the moment it or a tab is shown until the look at the file answered):
+// its note says so, and the list takes no click meanwhile.
+bool WaitQueueListRead(HWND queue, int timeoutMs = 10000);
 // How often each number reached the gateway.
 std::map<std::string, int> NumbersSent(SmsGatewayStub& gateway);
 

@@ -263,6 +263,7 @@ TEST(EndToEnd, Contact) {
     HWND queue = WaitForTop("短信队列");
     checks.push_back({"the failed button opens the queue window", queue != nullptr});
     if (queue) {
+      WaitQueueListRead(queue);
       HWND failedList = Descendant(queue, IDC_SMSQUEUE_FAILED);
       checks.push_back({"its failed list holds the refused message",
                         Shown(failedList) && ListCount(failedList) == 1 && FindRow(failedList, "13800000013") == 0});

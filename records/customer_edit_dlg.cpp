@@ -665,6 +665,7 @@ void dlg_editlist::OnOK() {
     return;
   }
   m_bSaved = 1;
+  m_storedRow = std::move(out.stored);
   if (form.bNewRecord) PrintNewCustomerRecord(this);
   ReleaseReaderPause();
   RefreshReminderSummary();

@@ -37,6 +37,8 @@ class dlg_editlist : public CDialog {
   // The stored record as the dialog read it (edit mode): the fields the
   // save writes, by the names the dialog shows them.
   RowAsRead m_rowAsRead;
+  // After IDOK: the record as the save left it stored, every column.
+  RowDigest m_storedRow;
 
   // The package combo's choice: its lines from the store, the record's own
   // stored rows for its "*" entry, else no rows.

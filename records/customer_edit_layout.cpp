@@ -1,8 +1,9 @@
 // The record dialog's controls fitted to the texts they show in the
 // program's font: the birthday row (dates, calendar kinds and their labels),
 // the wedding-costume flag beside its long label, the wedding costume's
-// number and the package's box in their row, the scenic spot's box and its
-// dropped list to the spots it offers, and the names' column of the two
+// number and the package's box in their row, the scenic spot's box (with
+// room from the card numbers beside it) and its dropped list to the spots
+// it offers, and the names' column of the two
 // check lists. The fit runs when the dialog opens and again whenever texts
 // of the record come into the controls (another program's, loaded after the
 // question about its change; a costume picked), and only ever grows.
@@ -29,6 +30,9 @@ constexpr const char* kWidestKind = "公历";
 constexpr const char* kWidestFlag = "否";
 // What the wedding costume's button shows when no costume is chosen.
 constexpr const char* kNoCostume = "未填写";
+// The widest card number the card boxes show (numbers are padded to nine
+// digits).
+constexpr const char* kWidestCardNumber = "000000000";
 
 FitCell LabelColumn(HWND dialog, const char* text, int gap = kLabelGap) {
   HWND label = ChildWithText(dialog, text);
@@ -64,6 +68,19 @@ int WidestText(HWND combo, CString* widest) {
     measure(text);
   }
   return width;
+}
+
+// The width a card number's box needs: the widest padded number, or the
+// number it holds when that is longer.
+int CardNumberWidth(HWND edit) {
+  CString number;
+  const int length = ::GetWindowTextLength(edit);
+  if (length > 0) {
+    ::GetWindowText(edit, number.GetBuffer(length + 1), length + 1);
+    number.ReleaseBuffer();
+  }
+  return std::max(WidthForText(edit, WidestDigits(edit, kWidestCardNumber), kEditRoom),
+                  WidthForText(edit, number.GetString(), kEditRoom));
 }
 
 // The control's rectangle in the dialog's client area.
@@ -135,23 +152,34 @@ void dlg_editlist::FitCostumeAndPackageRow() {
 }
 
 void dlg_editlist::FitScenicSpots() {
-  // The box takes what its longest spot needs from the room its short label
-  // leaves, its right edge kept; a spot longer still shows whole in the
-  // dropped list, which may reach past the box. The record's own spot,
-  // starred, is one of them: the fit runs once the record is in the box,
-  // and again once another program's spot came in.
+  // The box takes what its longest spot needs from the spare room of its
+  // row (its label's, and the card numbers' labels and boxes left of it,
+  // each keeping what a card number needs), its right edge kept; a spot
+  // longer still shows whole in the dropped list, which may reach past the
+  // box. The record's own spot, starred, is one of them: the fit runs once
+  // the record is in the box, and again once another program's spot came
+  // in.
   HWND dialog = m_hWnd;
   HWND spots = ::GetDlgItem(dialog, IDC_EDITLIST_SCENIC_SPOT);
+  HWND card = ::GetDlgItem(dialog, IDC_EDITLIST_CARD);
+  HWND referrer = ::GetDlgItem(dialog, IDC_EDITLIST_REFERRER_CARD);
+  const FitCell cardLabel = LabelColumn(dialog, "卡号");
+  const FitCell referrerLabel = LabelColumn(dialog, "推荐人卡号");
   const FitCell label = LabelColumn(dialog, "外景地");
-  if (!spots || !label.control) return;
+  if (!spots || !card || !referrer || !cardLabel.control || !referrerLabel.control || !label.control) return;
   CString widest;
   const int widestWidth = WidestText(spots, &widest);
   if (widestWidth == 0) return;
-  // The row keeps the gap between the label and the box.
-  const CRect box = PlaceIn(dialog, spots), labelPlace = PlaceIn(dialog, label.control);
-  const int room = box.right - labelPlace.left - (box.left - labelPlace.right) - label.need;
-  const int need = std::min(WidthBesideButton(spots, widest.GetString()), room);
-  FitColumnsToTexts({{label}, {{spots, nullptr, need}}}, 0);
+  std::vector<std::vector<FitCell>> row = {{cardLabel},
+                                           {{card, nullptr, CardNumberWidth(card)}},
+                                           {referrerLabel},
+                                           {{referrer, nullptr, CardNumberWidth(referrer)}},
+                                           {label}};
+  int room = PlaceIn(dialog, spots).Width();
+  for (const std::vector<FitCell>& column : row)
+    room += std::max(0, PlaceIn(dialog, column.front().control).Width() - column.front().need);
+  row.push_back({{spots, nullptr, std::min(WidthBesideButton(spots, widest.GetString()), room)}});
+  FitColumnsToTexts(row, 0);
   const int listWidth = widestWidth + 2 * kListItemRoom + ::GetSystemMetrics(SM_CXVSCROLL) +
                         2 * ::GetSystemMetrics(SM_CXBORDER);
   ::SendMessage(spots, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(listWidth), 0);

@@ -14,12 +14,14 @@
 #include "app/frame/print_hand_off.h"
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
+#include "app/row_digest.h"
 #include "app/user_rights.h"
 #include "contact/follow_up_entry.h"
 #include "contact/sms_compose_page.h"
 #include "controls/list_helpers.h"
 #include "controls/page_helpers.h"
 #include "controls/progress_dlg.h"
+#include "controls/running_work.h"
 #include "platform/data/sqlquote.h"
 #include "records/customer_edit_dlg.h"
 #include "records/customer_page.h"
@@ -29,6 +31,8 @@
 namespace {
 
 constexpr int kMenuPopup = 0;
+constexpr const char* kDeletingRecords = "正在删除记录";
+constexpr const char* kRecomputingCards = "正在重算卡积分";
 
 struct CardPair {
   CString number;
@@ -76,7 +80,7 @@ bool RunForRecord(const char* format, const CString& id) {
 // 重新计算积分) as stored: one another program's failed recomputation left
 // still asks the next start for it.
 bool RecomputeCards(const StringPairList& cards) {
-  ShowProgress("正在重算卡积分", false);
+  ShowProgress(kRecomputingCards, false);
   const int n = cards.m_nCount;
   int i = 0;
   for (const StringPairNode* node = cards.m_pHead; node; node = node->pNext, ++i) {
@@ -214,6 +218,7 @@ void dlg_clientdata::EditSelected() {
   if (dialog->DoModal() == IDOK) {
     if (m_pRemindersPane) m_pRemindersPane->RefreshSummary();
     ShowCurrentValues(m_list, row);
+    KeepListedDigest(&m_list, id, std::move(dialog->m_storedRow));
     const CString& husband = g_ColCustomer[2].strValue;
     const CString& wife = g_ColCustomer[3].strValue;
     // The save carried changed names into the record's follow-ups.
@@ -232,6 +237,7 @@ void dlg_clientdata::AddNewRecord() {
     if (m_pRemindersPane) m_pRemindersPane->RefreshSummary();
     m_list.InsertItem(0, g_ColCustomer[0].strValue.GetString());
     ShowCurrentValues(m_list, 0);
+    KeepListedDigest(&m_list, g_ColCustomer[0].strValue, std::move(dialog.m_storedRow));
     UpdateTotals();
   }
   InvalidateMainPanel();
@@ -239,6 +245,12 @@ void dlg_clientdata::AddNewRecord() {
 
 void dlg_clientdata::DeleteSelected() {
   if (!g_pDb || !CanEditCustomers(&g_dwRights) || m_list.GetSelectedCount() == 0) return;
+  // From the question to the outcome told, the page, its list's rows and
+  // the deletion's transaction are held: the close the recomputation's
+  // pump lets in waits for the end, a second deletion is refused with a
+  // word (controls/running_work.h).
+  RunningWork work(kDeletingRecords);
+  if (!work.AdmittedOrSaid(m_hWnd)) return;
   if (MessageBox("是否删除选定记录,以及与它们相关的电话回访记录?", "确认删除", MB_OKCANCEL) != IDOK) return;
 
   // Each record is deleted as the list shows it: one the other desk

@@ -486,6 +486,7 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
   // messages to its referrer run in one transaction: stored together or
   // not at all, and checked under the same write lock as written.
   std::vector<long> queued;
+  SaveOutcome saved;
   const CString idBefore = Value(kEntryId);
   const int flagsBefore[4] = {g_bPrintReceipt, g_bPrintOrder, g_bSmsToReferrer, g_bPrintVoucher};
   {
@@ -509,6 +510,14 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
                   SaveOptionFlags(form.nOptions[0], form.nOptions[1], form.nOptions[2], form.nOptions[3]) &&
                   (!form.bNewRecord || !g_bSmsToReferrer || QueueReferrerMessages(&queued));
     if (stored) reminders.Written(std::atol(Value(kEntryId).GetString()));
+    // The record as stored at the commit, every column of it: the lists
+    // that show it hold it as this desk left it.
+    RowDigest storedRow;
+    if (stored) {
+      CString key;
+      key.Format("ID=%ld", std::atol(Value(kEntryId).GetString()));
+      stored = DigestStoredRow(g_pDb, "list", key, &storedRow);
+    }
     if (!stored || !transaction.Commit()) {
       // A new row's ID came from a row that is not stored, and the option
       // flags stay as they are stored.
@@ -520,6 +529,7 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
       return FailedInDatabase();
     }
     reminders.Committed();
+    saved.stored = std::move(storedRow);
   }
   if (!form.bNewRecord) {
     g_nPaidThisTime = static_cast<int>(std::atol(form.strPaidNow.GetString()));
@@ -528,7 +538,6 @@ SaveOutcome SaveCustomerRecord(CustomerForm& form, StringPairList& cardPairs, CS
     if (showQueued)
       for (long id : queued) showQueued(id);
   }
-  SaveOutcome saved;
   saved.result = SaveResult::Saved;
   return saved;
 }

@@ -12,6 +12,7 @@
 
 #include "app/columns.h"
 #include "app/row_as_read.h"
+#include "app/row_digest.h"
 #include "platform/base/cstring.h"
 #include "records/string_pair_list.h"
 
@@ -101,6 +102,7 @@ struct SaveOutcome {
   CString strMessage;   // the refusal's text
   bool bPosted = false; // the message is posted to the dialog, not shown at once
   RowCheck check;       // ChangedElsewhere: what the comparison found
+  RowDigest stored;     // Saved: the record as this save left it stored
 };
 
 // Hands over the ID of a short message the save stored in the queue table

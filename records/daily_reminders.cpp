@@ -16,10 +16,15 @@
 namespace {
 
 constexpr const char* kDateFormat = "yyyy-MM-dd";
-// Clear of a button's face edge on either side of its caption.
-constexpr int kQueryCaptionRoom = 4;
-// The count the buttons are made wide enough for.
+// From a button's side to its caption: the face's edge (2 pixels) and 4
+// pixels clear of it, so that no caption touches its border.
+constexpr int kQueryCaptionRoom = 6;
+// The count the buttons are made wide enough for at the least; a larger
+// one shown makes them as wide as its number of digits needs.
 constexpr int kWidestCount = 999;
+// The groups' captions.
+constexpr const char* kQuickQueryGroup = "快速查询";
+constexpr const char* kSmsGroup = "短信队列";
 // The SMS buttons' texts: the queue's counts, and while they could not be
 // read (the database busy, the queue window not yet connected), a mark in
 // their place until the next tick reads them.
@@ -43,6 +48,27 @@ constexpr ReminderRow kReminders[kReminderKindCount] = {
     {ReminderKind::BabyBirthday, "有 %d 个宝宝过生日 [察看]"},
     {ReminderKind::Anniversary, "有 %d 个客户结婚或周年庆 [察看]"},
 };
+
+// The widest count of as many digits as `count` (all nines), kWidestCount
+// at the least.
+int WidestOfDigits(int count) {
+  int widest = 9;
+  while (widest < count && widest < 999999999) widest = widest * 10 + 9;
+  return std::max(widest, kWidestCount);
+}
+
+// A control's rectangle in its parent's client area.
+CRect PlacedIn(HWND control) {
+  CRect r;
+  ::GetWindowRect(control, &r);
+  ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void MoveRight(HWND control, int by) {
+  const CRect r = PlacedIn(control);
+  ::SetWindowPos(control, nullptr, r.left + by, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 // One of the SMS buttons: its text with the count, tinted above zero, or
 // the mark of a count not read.
@@ -91,27 +117,54 @@ void dlg_meiritixing::DoDataExchange(CDataExchange* pDX) {
 BOOL dlg_meiritixing::OnInitDialog() {
   CDialog::OnInitDialog();
   m_date.SetFormat(kDateFormat);
+  HWND quick = ChildWithText(m_hWnd, kQuickQueryGroup), sms = ChildWithText(m_hWnd, kSmsGroup);
+  if (quick && sms) m_nGroupGap = PlacedIn(sms).left - PlacedIn(quick).right;
+  m_nWidestReminder = m_nWidestSms = kWidestCount;
   FitButtonsToCounts();
   return TRUE;
 }
 
 void dlg_meiritixing::FitButtonsToCounts() {
   // The quick queries stand in three columns of three; each column is made
-  // as wide as its widest count text, taken from its neighbours' spare width.
-  const CString shooting = CountText(ReminderKind::Shooting, kWidestCount),
-                pickup = CountText(ReminderKind::Pickup, kWidestCount),
-                baby = CountText(ReminderKind::BabyBirthday, kWidestCount),
-                proof = CountText(ReminderKind::Proof, kWidestCount),
-                bridal = CountText(ReminderKind::Bridal, kWidestCount),
-                anniversary = CountText(ReminderKind::Anniversary, kWidestCount),
-                layout = CountText(ReminderKind::Layout, kWidestCount),
-                birthday = CountText(ReminderKind::Birthday, kWidestCount);
+  // as wide as its widest count text, taken from its neighbours' spare
+  // width, and the group grows with them.
+  const int widest = m_nWidestReminder;
+  const CString shooting = CountText(ReminderKind::Shooting, widest),
+                pickup = CountText(ReminderKind::Pickup, widest),
+                baby = CountText(ReminderKind::BabyBirthday, widest),
+                proof = CountText(ReminderKind::Proof, widest),
+                bridal = CountText(ReminderKind::Bridal, widest),
+                anniversary = CountText(ReminderKind::Anniversary, widest),
+                layout = CountText(ReminderKind::Layout, widest),
+                birthday = CountText(ReminderKind::Birthday, widest);
   CWnd* recent = GetDlgItem(IDC_REMIND_RECENT);
-  FitColumnsToTexts(
+  HWND quick = ChildWithText(m_hWnd, kQuickQueryGroup), sms = ChildWithText(m_hWnd, kSmsGroup);
+  FitRowInGroup(
+      quick,
       {{{m_btnShooting.m_hWnd, shooting}, {m_btnPickup.m_hWnd, pickup}, {m_btnBabyBirthday.m_hWnd, baby}},
        {{m_btnProof.m_hWnd, proof}, {m_btnBridal.m_hWnd, bridal}, {m_btnAnniversary.m_hWnd, anniversary}},
        {{m_btnLayout.m_hWnd, layout}, {m_btnBirthday.m_hWnd, birthday}, {recent ? recent->m_hWnd : nullptr}}},
       kQueryCaptionRoom);
+  if (!quick || !sms) return;
+  // The SMS group keeps its gap right of the quick queries' group, and its
+  // buttons hold their texts with the widest count.
+  const int by = PlacedIn(quick).right + m_nGroupGap - PlacedIn(sms).left;
+  if (by > 0)
+    for (HWND control : {sms, m_btnSmsWaiting.m_hWnd, m_btnSmsFailed.m_hWnd}) MoveRight(control, by);
+  CString waiting, failed;
+  waiting.Format(kSmsWaitingText, m_nWidestSms);
+  failed.Format(kSmsFailedText, m_nWidestSms);
+  FitRowInGroup(sms, {{{m_btnSmsWaiting.m_hWnd, waiting}, {m_btnSmsFailed.m_hWnd, failed}}}, kQueryCaptionRoom);
+}
+
+void dlg_meiritixing::FitButtonsToShown(const int counts[], int n, int waiting, int failed) {
+  int most = 0;
+  for (int i = 0; i < n; ++i) most = std::max(most, counts[i]);
+  const int reminder = WidestOfDigits(most), sms = WidestOfDigits(std::max(waiting, failed));
+  if (reminder <= m_nWidestReminder && sms <= m_nWidestSms) return;
+  m_nWidestReminder = std::max(m_nWidestReminder, reminder);
+  m_nWidestSms = std::max(m_nWidestSms, sms);
+  FitButtonsToCounts();
 }
 
 void dlg_meiritixing::OnOK() {}
@@ -199,6 +252,7 @@ void dlg_meiritixing::RefreshSummary() {
   m_bQueueCountsCurrent = current;
   ShowSmsCount(m_btnSmsWaiting, m_bCountsRead, kSmsWaitingText, kSmsWaitingUnreadText, waiting);
   ShowSmsCount(m_btnSmsFailed, m_bCountsRead, kSmsFailedText, kSmsFailedUnreadText, failed);
+  FitButtonsToShown(counts, kReminderKindCount, m_bCountsRead ? waiting : 0, m_bCountsRead ? failed : 0);
 }
 
 bool dlg_meiritixing::ShowsCurrentCounts() {

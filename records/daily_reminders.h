@@ -81,9 +81,14 @@ class dlg_meiritixing : public CDialog {
   // and day.
   ReminderChoice ReadChosen();
   CXPButton& ButtonOf(ReminderKind kind);
-  // Makes the quick-query buttons wide enough for their captions with a
-  // three-digit count, in columns as the template sets them.
+  // Makes the quick-query buttons wide enough for their captions with the
+  // widest count of as many digits as the largest shown so far (three at
+  // least), in columns as the template sets them, and the SMS buttons for
+  // theirs; the groups grow with them, the SMS group kept right of the
+  // quick queries'. Only ever grows.
   void FitButtonsToCounts();
+  // Fits again when a count shown has more digits than the buttons hold.
+  void FitButtonsToShown(const int counts[], int n, int waiting, int failed);
   // Loads the records of one reminder into the customer list. The birthday
   // kinds refuse a date without a lunar day.
   void ShowRecords(ReminderKind kind);
@@ -95,6 +100,11 @@ class dlg_meiritixing : public CDialog {
   unsigned m_nCountedVersion = 0;
   bool m_bCountsRead = false;
   bool m_bQueueCountsCurrent = false;
+  // The counts the buttons are wide enough for (all nines), and the gap
+  // the template leaves between the two groups.
+  int m_nWidestReminder = 0;
+  int m_nWidestSms = 0;
+  int m_nGroupGap = 0;
 };
 
 // Recounts the reminders pane of the customer page, when both exist. The

@@ -13,6 +13,7 @@
 #include "records/staff_lists.h"
 #include "reports/line_chart.h"
 #include "reports/staff_order_tally.h"
+#include "controls/running_work.h"
 #include "reports/tally_pass.h"
 #include "reports/year_condition.h"
 
@@ -112,6 +113,10 @@ void dlg_YingLouYeJi::OnStaffChange() {
 }
 
 void dlg_YingLouYeJi::CountOrders() {
+  // The figures are held until the pass has added every row: a count let
+  // in by a running work's pump must not reset them under it.
+  RunningWork work(kCountingStatus);
+  if (!work.AdmittedOrSaid(m_hWnd)) return;
   for (int& orders : m_nMonthOrders) orders = 0;
   const CString yearText = PickerText();
   CString entry;

@@ -7,6 +7,7 @@
 #include "app/db_manager.h"
 #include "app/sql_fits.h"
 #include "app/text_utils.h"
+#include "controls/running_work.h"
 #include "reports/tally_pass.h"
 #include "reports/year_condition.h"
 
@@ -45,6 +46,10 @@ void dlg_laiyuanfenxi::OnDateChange(NMHDR*, LRESULT* pResult) {
 }
 
 void dlg_laiyuanfenxi::CountSources() {
+  // The figures are held until the pass has added every row: a count let
+  // in by a running work's pump must not reset them under it.
+  RunningWork work(kCountingStatus);
+  if (!work.AdmittedOrSaid(m_hWnd)) return;
   m_yearTally.clear();
   m_monthTally.clear();
   PickedPeriod picked;

@@ -8,6 +8,7 @@
 #include "app/page_globals.h"
 #include "app/sql_fits.h"
 #include "controls/fit_to_text.h"
+#include "controls/running_work.h"
 #include "reports/tally_pass.h"
 #include "reports/year_condition.h"
 
@@ -60,6 +61,10 @@ void Dlg_YuanGongYeJi::OnDateChange(NMHDR*, LRESULT* pResult) {
 void Dlg_YuanGongYeJi::OnRoleChange() { UpdateCharts(); }
 
 void Dlg_YuanGongYeJi::CountStaffOrders() {
+  // The figures are held until the pass has added every row: a count let
+  // in by a running work's pump must not reset them under it.
+  RunningWork work(kCountingStatus);
+  if (!work.AdmittedOrSaid(m_hWnd)) return;
   m_yearTally.Clear();
   m_monthTally.Clear();
   PickedPeriod picked;

@@ -10,6 +10,7 @@
 #include "app/db_manager.h"
 #include "controls/progress_dlg.h"
 #include "controls/progress_pacer.h"
+#include "controls/running_work.h"
 
 const char kCountingStatus[] = "正在统计数据...";
 
@@ -62,6 +63,10 @@ const CString& TallyRow::Field(const char* name) const {
 
 void RunTallyPass(const std::vector<const char*>& fields,
                   const std::function<void(const TallyRow&)>& perRow) {
+  // The caller's figures that perRow adds to are held to the last row
+  // (controls/running_work.h).
+  RunningWork work(kCountingStatus);
+  if (!work.Admitted()) return;
   const DWORD start = ::GetTickCount();
   int n = 0;
   ReadRows read;

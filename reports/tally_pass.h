@@ -37,7 +37,9 @@ class TallyRow {
 // pass has run 100 ms (from its start, the statement included) the
 // progress window shows
 // kCountingStatus, and is hidden at the end. A failing statement gives no
-// rows.
+// rows. The pass is a running work (controls/running_work.h): the close
+// its pump lets in waits for its end, and a pass let in by another work's
+// pump runs no row.
 void RunTallyPass(const std::vector<const char*>& fields, const std::function<void(const TallyRow&)>& perRow);
 
 // Reads a stored date "year-month-day" as three numbers ("%d-%d-%d");

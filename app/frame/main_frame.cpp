@@ -2,6 +2,10 @@
 
 #include "app/frame/main_panel.h"
 #include "app/frame/print_info.h"
+#include "app/res/frame_ids.h"
+#include "app/shown_instance.h"
+#include "controls/progress_dlg.h"
+#include "controls/running_work.h"
 #include "platform/kernel/registry.h"
 #include "toolkit/commandbars/command_bars.h"
 #include "toolkit/commandbars/command_bars_options.h"
@@ -17,6 +21,10 @@ IMPLEMENT_DYNCREATE(TAMSView, CView)
 BEGIN_MESSAGE_MAP(CMainFrame, CKTFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_QUERYENDSESSION()
+ON_WM_ENDSESSION()
+ON_WM_ENABLE()
+ON_MESSAGE(kMsgCloseAfterWork, OnCloseAfterWork)
 ON_COMMAND(kIdleCommand, OnIdleCommand)
 ON_MESSAGE(WM_KT_TOOLBARSCONTEXTMENU, OnToolbarsContextMenu)
 ON_MESSAGE(kDockingPaneNotify, OnDockingPaneNotify)
@@ -26,6 +34,24 @@ namespace {
 
 // The small icon of the frame's caption and task switcher.
 constexpr UINT kSmallIconId = 128;
+
+// The menu's commands that wait while a work runs: each works on the data
+// or opens a dialog that does. The exit, the help and the About box touch
+// nothing a work holds.
+constexpr UINT kCommandsAfterWork[] = {
+    ID_MENU_USERS,         ID_MENU_COMPACT_DB,      ID_MENU_STAFF_SHOP,    ID_MENU_STAFF_MAKEUP,
+    ID_MENU_STAFF_GOWN,    ID_MENU_STAFF_PHOTOGRAPHER, ID_MENU_STAFF_PROOF, ID_MENU_STAFF_LAYOUT,
+    ID_MENU_STAFF_RETOUCH, ID_MENU_STAFF_MANAGER,   ID_MENU_STAFF_PICKUP,  ID_MENU_STAFF_FITTING,
+    ID_MENU_PACKAGES,      ID_MENU_COSTUMES,        ID_MENU_SOURCES,       ID_MENU_SERVICES,
+    ID_MENU_SCENIC_SPOTS,  ID_MENU_ARRIVED_PRODUCTS, ID_MENU_CARD_LEVELS,  ID_MENU_POINTS_RATE,
+    ID_MENU_SMS_TEMPLATES, ID_MENU_SMS_SPEED,       ID_MENU_SMS_QUEUE,     ID_MENU_COLUMNS,
+};
+
+bool WaitsForWork(UINT id) {
+  for (UINT command : kCommandsAfterWork)
+    if (id == command) return true;
+  return false;
+}
 
 // The window that minimising hides and maximising shows: the application's
 // main window, which is this frame once start-up has made it.
@@ -51,14 +77,27 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   return 0;
 }
 
+void CMainFrame::OnClose() {
+  if (m_bClosing || m_bAsking || RunningWork::CloseWaiting()) return;
+  m_bAsking = true;
+  const bool agreed = MessageBox(kExitQuestion, kExitCaption, MB_OKCANCEL) == IDOK;
+  m_bAsking = false;
+  if (!agreed) return;
+  // The question came through a running work's pump, or a dialog of it:
+  // what it holds stays until it ends.
+  if (RunningWork::Any()) {
+    WaitForWorkThenClose();
+    return;
+  }
+  CloseAgreed();
+}
+
 // The close, after the user's OK: the window's state is read while it
 // still shows, then the program leaves the screen, and only then comes what
 // waits for the disk (the registry's one write, the print layout's file)
 // and for the SMS queue's writer (the queue window's end, as the windows
 // go), so that the user never looks at a window that no longer answers.
-void CMainFrame::OnClose() {
-  if (m_bClosing) return;
-  if (MessageBox(kExitQuestion, kExitCaption, MB_OKCANCEL) != IDOK) return;
+void CMainFrame::CloseAgreed() {
   m_bClosing = true;
   platform::RegistryWriteBatch settings;
   SaveWindowState();
@@ -72,8 +111,53 @@ void CMainFrame::OnClose() {
   // comes back with it. Otherwise this object is gone by now.
   if (::IsWindow(frame) && ::IsWindowVisible(frame)) {
     m_bClosing = false;
+    TakeShownInstanceMark();
     if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->AddTrayIcon();
   }
+}
+
+void CMainFrame::WaitForWorkThenClose() {
+  RunningWork::SetCloseWaiting(m_hWnd, kMsgCloseAfterWork);
+  ShowCloseWaitsForWork();
+}
+
+LRESULT CMainFrame::OnCloseAfterWork(WPARAM, LPARAM) {
+  if (m_bClosing || !RunningWork::CloseWaiting()) return 0;
+  // The work's end, or the dialog's, brings the close back.
+  if (RunningWork::Any() || !IsWindowEnabled()) return 0;
+  RunningWork::ClearCloseWaiting();
+  CloseAgreed();
+  return 0;
+}
+
+void CMainFrame::OnEnable(BOOL bEnable) {
+  CKTFrameWnd::OnEnable(bEnable);
+  if (bEnable && RunningWork::CloseWaiting()) PostMessage(kMsgCloseAfterWork);
+}
+
+BOOL CMainFrame::OnQueryEndSession() {
+  if (RunningWork::Any()) return TRUE;
+  return CKTFrameWnd::OnQueryEndSession();
+}
+
+void CMainFrame::OnEndSession(BOOL bEnding) {
+  // Closing the documents now would take the frame away under the work.
+  if (bEnding && (RunningWork::Any() || RunningWork::CloseWaiting())) {
+    if (!RunningWork::CloseWaiting()) WaitForWorkThenClose();
+    return;
+  }
+  CKTFrameWnd::OnEndSession(bEnding);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // Greyed, a command that comes all the same (a key, a message) is
+  // dropped by the class library before it runs.
+  if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra && !pHandlerInfo && RunningWork::Any() &&
+      WaitsForWork(nID)) {
+    static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+    return TRUE;
+  }
+  return CKTFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CMainFrame::SaveWindowState() {
@@ -90,6 +174,9 @@ void CMainFrame::LeaveTheScreen() {
   ShowOwnedPopups(FALSE);
   ShowWindow(SW_HIDE);
   if (dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr()) panel->RemoveTrayIcon();
+  // Out of sight for good: a start from now on waits for this program's
+  // end instead of saying that it runs.
+  DropShownInstanceMark();
 }
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

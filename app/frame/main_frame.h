@@ -32,6 +32,8 @@ constexpr DWORD kMainFrameStyle = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION
 // offer it in their toolbars menu; the frame takes that entry out again.
 constexpr UINT kIdleCommand = 35001;
 constexpr UINT kDockingPaneNotify = WM_USER + 9901;
+// Posted to the frame while its close waits for a running work.
+constexpr UINT kMsgCloseAfterWork = WM_APP + 0x40;
 // The print commands the bars hide: print and print preview.
 constexpr UINT kHiddenPrintCommands[] = {0xE107, 0xE109};
 
@@ -47,6 +49,11 @@ class CMainFrame : public CKTFrameWnd, public ZV_Common::Singleton<CMainFrame> {
   // The title is the program's own, set by start-up, never the document's:
   // a second start finds the frame by it.
   void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+  // While a work runs (controls/running_work.h), the menu's commands that
+  // work on the data or open its dialogs are greyed, and so not run when
+  // they come all the same (a key, a message); the exit, the help and the
+  // About box are not.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
   // Installed while the frame is created; it holds no pane.
   CKTDockingPaneManager m_paneManager;
@@ -57,6 +64,13 @@ class CMainFrame : public CKTFrameWnd, public ZV_Common::Singleton<CMainFrame> {
   // print layout and closes as the class library does, the SMS queue's
   // writer waited for as the windows go. A close asked while one runs
   // does nothing (the exit command calls it too).
+  //
+  // A close asked while a work runs that takes messages meanwhile
+  // (controls/running_work.h: the close came through its pump, or a
+  // dialog of it): on OK it waits, the progress window saying what it
+  // finishes, and the program closes once the work has ended and no
+  // dialog of the frame's is open, without asking again. Asked again
+  // meanwhile, it is already agreed: nothing more is asked.
   afx_msg void OnClose();
 
  protected:
@@ -67,9 +81,23 @@ class CMainFrame : public CKTFrameWnd, public ZV_Common::Singleton<CMainFrame> {
   // show at all (the menu bar is the frame's only bar, and not listed).
   afx_msg LRESULT OnToolbarsContextMenu(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+  // The desktop's log-off while a work runs: agreed, and the close waits
+  // for the work as one asked and agreed to does; the close the log-off
+  // posts then asks nothing. Otherwise as the class library does.
+  afx_msg BOOL OnQueryEndSession();
+  afx_msg void OnEndSession(BOOL bEnding);
+  // A dialog of the frame's has ended: a close that waited may go now.
+  afx_msg void OnEnable(BOOL bEnable);
+  // kMsgCloseAfterWork: the last work has ended, or a dialog of the
+  // frame's: the close that waits goes, once neither is left.
+  afx_msg LRESULT OnCloseAfterWork(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Everything after the user's OK to the close.
+  void CloseAgreed();
+  // The close waits for the running work (RunningWork::CloseWaiting).
+  void WaitForWorkThenClose();
   // The bars' state and the pane layout, under their profile names.
   void SaveWindowState();
   // Hides the frame and its popups and takes the tray icon out.
@@ -77,6 +105,8 @@ class CMainFrame : public CKTFrameWnd, public ZV_Common::Singleton<CMainFrame> {
 
   // The user said OK to the close: the frame is on its way out.
   bool m_bClosing = false;
+  // The close's question is open.
+  bool m_bAsking = false;
 };
 
 class TAMSDoc : public CDocument {

@@ -13,6 +13,7 @@
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
 #include "controls/progress_dlg.h"
+#include "controls/running_work.h"
 #include "platform/kernel/cmdline.h"
 #include "records/customer_page.h"
 #include "records/daily_reminders.h"
@@ -24,6 +25,8 @@
 using namespace main_panel;
 
 namespace {
+
+constexpr const char* kOpeningPage = "正在打开页面";
 
 // The tabs' captions, in tab order.
 constexpr const char* kTabCaptions[dlg_main::kTabCount] = {
@@ -223,6 +226,14 @@ void dlg_main::MakePageWindow(int tab) {
 }
 
 void dlg_main::ShowPage(int tab) {
+  // The page's reload or counts are one work with the switch. A switch
+  // that comes through a running work's pump waits: the tabs stay on the
+  // page that works.
+  RunningWork work(kOpeningPage);
+  if (!work.Admitted()) {
+    if (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() != g_nCurrentTab) m_tabs.SetCurSel(g_nCurrentTab);
+    return;
+  }
   g_nCurrentTab = tab;
   MakePageWindow(tab);
   struct Reload {

@@ -63,7 +63,9 @@ class dlg_main : public CDialog, public ZV_Common::Singleton<dlg_main> {
   // Records the tab, makes the page's window when it is first shown (the
   // card page and the statistics pages), reloads a flagged list page (the
   // flag cleared first) or recomputes a statistics page, then shows that
-  // page alone. A tab outside 0..6 hides all seven.
+  // page alone. A tab outside 0..6 hides all seven. Asked through the pump
+  // of a running work (controls/running_work.h), it does nothing and the
+  // tab control goes back to the page shown.
   void ShowPage(int tab);
   // The kept counts the shown page shows follow what changed in the file
   // since they were counted, this program's writes and another's alike:

@@ -2,8 +2,10 @@
 // a card reported (once per presentation) brings up the customer records
 // of a member card, or the card row of a referrer card or of a member card
 // presented while the card page is shown. The poll rests while a dialog
-// owns the reader (g_bCardIssuing) and never runs inside itself: the loads
-// pump messages, so a tick can arrive while one is under way.
+// owns the reader (g_bCardIssuing), while a work that takes messages runs
+// (controls/running_work.h: a load, a count, a store; the poll's own
+// included, as its loads pump) and while the program's close waits for
+// one: the card stays on the reader and is read at a tick after.
 #include "app/columns.h"
 #include "app/db_manager.h"
 #include "app/frame/main_panel.h"
@@ -11,6 +13,7 @@
 #include "app/list_loaders.h"
 #include "app/page_globals.h"
 #include "cards/card_reader.h"
+#include "controls/running_work.h"
 #include "platform/data/sqlquote.h"
 #include "records/customer_page.h"
 
@@ -33,6 +36,8 @@ class BusyGuard {
 // The card number as it may stand between quotes in a statement.
 std::string Quoted(const CString& number) { return platform::data::SqlEscape(number.GetString()); }
 
+constexpr const char* kShowingCardsRecords = "正在打开会员卡的记录";
+
 }  // namespace
 
 HWND dlg_main::s_hwndQuietPoll = nullptr;
@@ -41,7 +46,7 @@ void dlg_main::OnTimer(UINT_PTR nIDEvent) {
   CDialog::OnTimer(nIDEvent);
   if (nIDEvent != kCardTimerId) return;
   s_hwndQuietPoll = nullptr;
-  if (g_bTimerBusy) return;
+  if (g_bTimerBusy || RunningWork::Any() || RunningWork::CloseWaiting()) return;
   BusyGuard busy(&g_bTimerBusy);
   if (!g_bCardIssuing && PollCardReader()) return;
   s_hwndQuietPoll = m_hWnd;
@@ -56,6 +61,8 @@ bool dlg_main::PollCardReader() {
   bool referrer = false;
   CString number;
   if (!g_CardReader.ReadCard(&writable, &referrer, &number, true)) return false;
+  // The record or card it opens is one work with its loads and dialog.
+  RunningWork work(kShowingCardsRecords);
   g_CardReader.Beep();
   if (!referrer && m_tabs.GetCurSel() != kTabCards)
     ShowCustomerRecordsOfCard(number);

@@ -21,6 +21,7 @@
 #include "app/startup/sms_gateway.h"
 #include "app/startup_data.h"
 #include "app/startup/startup_dlg.h"
+#include "app/startup/tams_app.h"
 #include "app/text_scrambler.h"
 #include "cards/card_search.h"
 #include "contact/sms_queue_store.h"
@@ -147,6 +148,24 @@ void MarkLeftoverSends() {
   UnconfirmLeftoverSends(db, g_pPresence);
 }
 
+// A start made while the program's last run still ended (out of sight,
+// storing what it held: the settings, the SMS queue's last writes) waits
+// here for that run's end, before anything reads or writes the program's
+// files, and says so on the splash; a run still not over after
+// kLastRunWaitMs ends the start, saying why.
+bool AwaitTheLastRun() {
+  CTAMSApp& app = theApp;
+  if (!app.m_bLastRunEnding) return true;
+  Status(kStatusAwaitingLastRun);
+  if (!AwaitSingleInstance(kInstanceMutexName, &app.m_hMutex, kLastRunWaitMs)) {
+    Status(kStatusLastRunNotOver);
+    Sleep(kFailureDisplayMs);
+    return false;
+  }
+  app.m_bLastRunEnding = false;
+  return true;
+}
+
 // The integer of dbset's row `name`, 0 when the row is missing.
 int OptionFlag(const char* name) {
   if (!FormatSql("select * from dbset where 变量名='%s'", platform::data::SqlEscape(name).c_str())) return 0;
@@ -207,6 +226,7 @@ void TaMS_InitThread::run() {
 }
 
 bool TaMS_InitThread::Run() {
+  if (!AwaitTheLastRun()) return false;
   UpgradePercent percent;
   DatabaseConversion conversion(&percent);
   conversion.BeginIfTheFileExists();

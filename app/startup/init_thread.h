@@ -20,6 +20,11 @@ inline constexpr const char* kStatusOpenFailed = "打开数据库失败!";
 inline constexpr const char* kStatusOpenBusy = "打开数据库失败!另一程序正在使用数据库";
 inline constexpr const char* kStatusSettings = "初始化环境变量";
 inline constexpr const char* kStatusSms = "初始化短信猫";
+// A start made while the program's last run still ends waits for that
+// run's end; one still not over after kLastRunWaitMs ends the start.
+inline constexpr const char* kStatusAwaitingLastRun = "正在等待上次运行的程序结束";
+inline constexpr const char* kStatusLastRunNotOver = "上次运行的程序仍未结束，请稍后再启动本程序";
+constexpr unsigned kLastRunWaitMs = 120000;
 // How long a failure stays on the splash.
 constexpr int kFailureDisplayMs = 3000;
 // Seconds between SMS sends when the settings have none.

@@ -12,6 +12,10 @@ namespace {
 
 constexpr UINT_PTR kFadeTimer = 1;
 constexpr UINT kFadeMs = 100;
+// The first fade step comes as soon as the dialog and its controls have
+// painted (a timer falls due only when nothing waits to be painted), the
+// others every kFadeMs.
+constexpr UINT kFirstFadeMs = 1;
 constexpr UINT kAppIcon = 128;
 constexpr int kEditUser = 1002;
 constexpr int kEditPassword = 1003;
@@ -54,7 +58,7 @@ BOOL dlg_login::OnInitDialog() {
   SetIcon(m_hIcon, FALSE);
   // Layered and not yet given an alpha: invisible until the first fade step.
   ModifyStyleEx(0, WS_EX_LAYERED);
-  SetTimer(kFadeTimer, kFadeMs, nullptr);
+  SetTimer(kFadeTimer, kFirstFadeMs, nullptr);
 
   SetDlgItemText(kEditUser, kInitialUser);
   SetDlgItemText(kEditPassword, kInitialPassword);
@@ -78,8 +82,10 @@ BOOL dlg_login::OnInitDialog() {
 
 void dlg_login::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kFadeTimer) {
+    const bool first = m_nAlpha == 0;
     FadeInStep(m_hWnd, &m_nAlpha);
     if (m_nAlpha >= 255) KillTimer(kFadeTimer);
+    else if (first) SetTimer(kFadeTimer, kFadeMs, nullptr);
   }
   CDialog::OnTimer(nIDEvent);
 }

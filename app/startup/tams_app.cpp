@@ -5,6 +5,7 @@
 #include "app/db_manager.h"
 #include "app/db_presence.h"
 #include "app/page_globals.h"
+#include "app/shown_instance.h"
 #include "app/app_api.h"
 #include "app/app_root.h"
 #include "app/frame/compact_database.h"
@@ -135,20 +136,6 @@ class AppCommandLineInfo : public CCommandLineInfo {
 
 }  // namespace
 
-bool ClaimSingleInstance(const char* name, HANDLE* held) {
-  // One step: creating the object tells whether it existed already, so two
-  // starts at the same moment cannot both miss each other.
-  *held = nullptr;
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
-  if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex);
-    return false;
-  }
-  // Without the object the guard cannot tell; the program runs.
-  *held = mutex;
-  return true;
-}
-
 CString GetAppTitle() {
   CString title;
   title.Format("%sV%s", kProductTitle, g_strVersion.GetString());
@@ -200,16 +187,24 @@ BOOL CTAMSApp::InitInstance() {
     AfxEnableControlContainer();
     if (!InitATL()) return FALSE;
 
-    if (!ClaimSingleInstance(kInstanceMutexName, &m_hMutex)) {
-      // Another instance runs: say so, then bring its frame back, if it has
-      // one yet.
-      AfxMessageBox(kMsgAlreadyRunning, MB_OK | MB_ICONINFORMATION);
-      if (HWND other = ::FindWindowA(nullptr, GetAppTitle())) {
-        ::PostMessageA(other, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-        ::SetForegroundWindow(other);
-        ::SetActiveWindow(other);
-      }
-      return FALSE;
+    switch (ClaimInstance(kInstanceMutexName, &m_hMutex)) {
+      case InstanceStart::kBesideAShownProgram:
+        // Another instance runs where the user sees it: say so, then bring
+        // its frame back, if it has one yet.
+        AfxMessageBox(kMsgAlreadyRunning, MB_OK | MB_ICONINFORMATION);
+        if (HWND other = ::FindWindowA(nullptr, GetAppTitle())) {
+          ::PostMessageA(other, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+          ::SetForegroundWindow(other);
+          ::SetActiveWindow(other);
+        }
+        return FALSE;
+      case InstanceStart::kAfterAnEndingProgram:
+        // The last run has left the screen and stores what it held: the
+        // splash shows, and its thread waits for that run's end first.
+        m_bLastRunEnding = true;
+        break;
+      case InstanceStart::kAlone:
+        break;
     }
 
     LoadLayeredWindowApi();
@@ -227,14 +222,20 @@ bool CTAMSApp::RunStartupDialogs() {
   // The memory the main window will be made on is made ready while the
   // splash shows (see heap_warmup.h).
   StartupHeapWarmup().Take();
+  INT_PTR shown = IDCANCEL;
   {
     CTAMSDlg splash(nullptr);
-    const INT_PTR shown = splash.DoModal();
-    // The splash ends after the initialisation thread has done its work,
-    // the block's pages touched.
-    StartupHeapWarmup().GiveBack();
-    if (shown != IDOK) return false;
+    shown = splash.DoModal();
   }
+  // The splash ends after the initialisation thread has done its work, the
+  // block's pages touched; the splash and the threads behind it are gone
+  // too, joined. Only then may the heaps keep the free memory at their
+  // tops: what those threads freed last (as they ended, with the splash)
+  // was freed while every heap still gave back the free memory at its top,
+  // which would otherwise stay with the heap of a conversion's thread,
+  // megabytes of it, for the rest of the run.
+  StartupHeapWarmup().GiveBack();
+  if (shown != IDOK) return false;
   // The main window's backing and its largest drawing buffers are made on
   // those pages too, until they go back (OnIdle): a mapping of their own
   // would be faulted in page by page while the login waits.
@@ -283,14 +284,12 @@ BOOL CTAMSApp::IsIdleMessage(MSG* pMsg) {
 }
 
 int CTAMSApp::ExitInstance() {
+  // Off the screen from here on, if the close has not said so already.
+  DropShownInstanceMark();
+  int code = 0;
   try {
     delete m_pRoot;
     m_pRoot = nullptr;
-    if (m_hMutex) {
-      ReleaseMutex(m_hMutex);
-      CloseHandle(m_hMutex);
-      m_hMutex = nullptr;
-    }
     FreeUser32();
     delete g_pCostumeTree;
     g_pCostumeTree = nullptr;
@@ -313,10 +312,19 @@ int CTAMSApp::ExitInstance() {
       m_bATLInited = 0;
     }
     DestroyProgressWindow();
-    return CWinApp::ExitInstance();
+    code = CWinApp::ExitInstance();
   } catch (...) {
-    return 0;
+    code = 0;
   }
+  // The guard goes last, once the database, the settings and every file of
+  // the run are let go: a start waiting for this run's end goes on now.
+  m_bLastRunEnding = false;
+  if (m_hMutex) {
+    ReleaseMutex(m_hMutex);
+    CloseHandle(m_hMutex);
+    m_hMutex = nullptr;
+  }
+  return code;
 }
 
 // ---- menu commands ----

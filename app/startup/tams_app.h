@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/singleton.h"
+#include "app/startup/single_instance.h"
 #include "app/startup/skin_loader.h"
 #include "platform/afx/afx_win.h"
 #include "platform/afx/atl_module.h"
@@ -42,7 +43,12 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
   bool RunStartupDialogs();
 
   RQ_Root* m_pRoot = nullptr;
+  // The single-instance guard (single_instance.h), held to the run's very
+  // end. Null while the start waits for the last run's end
+  // (m_bLastRunEnding): the initialisation thread takes it then, before
+  // its work.
   HANDLE m_hMutex = nullptr;
+  bool m_bLastRunEnding = false;
   skinManager m_skinManager;
   int m_bATLInited = 0;
   bool m_bHeapReturned = false;
@@ -90,12 +96,6 @@ extern CTAMSModule _Module;
 // "Lumora-VelvetlineV7.0.2.2": the frame's title, by which a second start
 // finds the first.
 CString GetAppTitle();
-
-// The single-instance guard: creates the named mutex `name`. True when no
-// other instance holds it, with the handle this instance keeps in *held
-// (null when no object could be made at all: the guard cannot tell, and the
-// program runs); false when another instance holds it.
-bool ClaimSingleInstance(const char* name, HANDLE* held);
 
 // Which switch the command line (past the program's name) holds: at each
 // '-' or '/', the rest of the line compared to its end, ignoring case.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/columns.h"
+#include "app/delete_as_read.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/held_database.h"
 #include "platform/controls/msgbox.h"
@@ -155,10 +156,11 @@ TEST_F(RowAsReadTest, TheQuestionNamesTheFieldsAndItsAnswersAreTheChoices) {
   EXPECT_EQ(std::string(DeletedElsewhereText("这位准顾客", false)), "在本程序读取这位准顾客之后，另一程序已将它删除。");
 }
 
-// The box names the changed fields on lines of their own, each indented
-// and short enough that no box wraps it (a box on the smallest screen holds
-// some 70 half-width characters on a line): a long list keeps its indent
-// from line to line. One field is spoken of as one.
+// The save's box and the delete's name the changed fields on lines of
+// their own, each indented and short enough that no box wraps it (a box on
+// the smallest screen holds some 70 half-width characters on a line): a
+// long list keeps its indent from line to line. One field is spoken of as
+// one.
 TEST_F(RowAsReadTest, TheChangedFieldsStandOnIndentedLinesAndOneFieldIsSpokenOfAsOne) {
   FillCustomerColumns();
   RowAsRead every;  // the record dialog's captions, the longest there are
@@ -166,13 +168,17 @@ TEST_F(RowAsReadTest, TheChangedFieldsStandOnIndentedLinesAndOneFieldIsSpokenOfA
   constexpr size_t kIndent = 4, kMostOnALine = 44;
   struct Case {
     const char* what;
+    bool deleting;  // the delete's box, else the save's
     std::vector<int> changed;
-    const char* answersFor;  // the words of the Yes answer
+    const char* answer;  // the words of the Yes answer
     bool severalLines;
   } const cases[] = {
-      {"one", {34}, "这一项", false},
-      {"two", {2, 3}, "这几项", false},
-      {"every field", {}, "这几项", true},
+      {"one, saving", false, {34}, "（这一项中您的输入将被替换）", false},
+      {"two, saving", false, {2, 3}, "（这几项中您的输入将被替换）", false},
+      {"every field, saving", false, {}, "（这几项中您的输入将被替换）", true},
+      {"one, deleting", true, {34}, "（另一程序对这一项的修改一并删除）", false},
+      {"two, deleting", true, {2, 3}, "（另一程序对这几项的修改一并删除）", false},
+      {"every field, deleting", true, {}, "（另一程序对这几项的修改一并删除）", true},
   };
   platform::MessageBoxRecorder boxes(IDCANCEL);
   for (const Case& c : cases) {
@@ -183,7 +189,10 @@ TEST_F(RowAsReadTest, TheChangedFieldsStandOnIndentedLinesAndOneFieldIsSpokenOfA
     if (check.changed.empty())
       for (int i = 0; i < every.Count(); ++i) check.changed.push_back(i);
     boxes.Clear();
-    AskAboutOtherChange(nullptr, every, check, "这条记录");
+    if (c.deleting)
+      AskDeleteAnyway(nullptr, every, check, "这条记录");
+    else
+      AskAboutOtherChange(nullptr, every, check, "这条记录");
     ASSERT_EQ(boxes.Calls().size(), 1u);
     const std::string& text = boxes.Calls()[0].text;
     const size_t from = text.find('\n') + 1, to = text.find("\n\n");
@@ -204,7 +213,7 @@ TEST_F(RowAsReadTest, TheChangedFieldsStandOnIndentedLinesAndOneFieldIsSpokenOfA
       expected += (i ? "、" : "") + std::string(every.Field(check.changed[i]).strCaption.GetString());
     EXPECT_EQ(names, expected);
     EXPECT_EQ(lines > 1, c.severalLines) << lines;
-    EXPECT_NE(text.find(std::string("（") + c.answersFor + "中您的输入将被替换）"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.answer), std::string::npos) << text;
   }
 }
 

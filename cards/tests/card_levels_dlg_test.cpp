@@ -397,7 +397,9 @@ TEST_F(CardLevelsDlgTest, ALevelAnotherProgramChangedIsNotDeleted) {
   });
   RunLevels(scripts);
   EXPECT_EQ(names, "600 1000 2000 ");
-  EXPECT_NE(Boxes().find("另一程序已修改或删除了该卡类型"), std::string::npos);
+  ASSERT_EQ(boxes_->Calls().size(), 2u) << Boxes();
+  EXPECT_EQ(boxes_->Calls()[1].text, "另一程序已修改或删除了卡类型“银卡”，列表已重新读取，请核对后再操作!");
+  EXPECT_EQ(boxes_->Calls()[1].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_EQ(Value("select count(*) as v from 升级需求", "v"), "3");
   EXPECT_EQ(Value("select count(*) as v from 会员卡", "v"), "1");
 }
@@ -422,7 +424,9 @@ TEST_F(CardLevelsDlgTest, OfTwoLevelsDeletedTogetherTheOneAnotherProgramChangedS
   RunLevels(scripts);
   EXPECT_EQ(names, "金卡 钻石卡 ");
   EXPECT_EQ(points, "1500 2000 ");
-  EXPECT_NE(Boxes().find("另一程序已修改或删除了该卡类型"), std::string::npos);
+  ASSERT_EQ(boxes_->Calls().size(), 2u) << Boxes();
+  EXPECT_EQ(boxes_->Calls()[1].text, "另一程序已修改或删除了卡类型“金卡”，列表已重新读取，请核对后再操作!");
+  EXPECT_EQ(boxes_->Calls()[1].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_EQ(Value("select count(*) as v from 升级需求 where 卡名='金卡' and 累计积分=1500", "v"), "1");
   EXPECT_EQ(Value("select count(*) as v from 升级需求 where 卡名='银卡'", "v"), "0");
   EXPECT_EQ(Value("select count(*) as v from 会员卡 where 卡名='金卡'", "v"), "1");

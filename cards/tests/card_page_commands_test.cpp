@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/tests/held_database.h"
+#include "app/tests/other_desk_at_begin.h"
 #include "cards/card_columns.h"
 #include "cards/card_page.h"
 #include "cards/card_search.h"
@@ -110,7 +111,7 @@ TEST_F(CardPageCommandsTest, ADeleteFollowsTheNumberAnotherProgramStored) {
   EXPECT_EQ(Boxes(),
             "是否删除选定会员卡，并清除它们与新客资料的关联?|"
             "在本程序读取会员卡000000001之后，另一程序修改了其中的：\n    卡号\n\n"
-            "是：仍然删除（另一程序的修改一并删除）\n否：不删除，显示另一程序保存的内容|"
+            "是：仍然删除（另一程序对这一项的修改一并删除）\n否：不删除，显示另一程序保存的内容|"
             "在本程序读取会员卡000000002之后，另一程序已将它删除。|");
   EXPECT_EQ(page_->m_list.GetItemCount(), 0);
   EXPECT_EQ(Rows("select * from 会员卡"), 0);
@@ -139,6 +140,32 @@ TEST_F(CardPageCommandsTest, ACardWhosePointsTheOtherDeskChangedIsKeptWhenTheDes
   EXPECT_EQ(std::string(page_->m_list.GetItemText(0, kCardColPoints)), points);
   EXPECT_EQ(std::string(page_->m_list.GetItemText(0, kCardColWifePhone)), "139");
   EXPECT_EQ(page_->m_list.GetSelectedCount(), 0u);
+}
+
+// Every column the card list shows, changed by the other desk as this
+// desk's delete begins its transaction, is asked about by its name; 否
+// keeps the card as stored, so that the next change is asked about alone.
+TEST_F(CardPageCommandsTest, ADeleteAsksAboutEveryListedColumnTheOtherDeskChangedAsItBegan) {
+  const int id = AddCardRow("甲", "乙", "银卡", "000000001", "1");
+  LoadAllCards();
+  const std::vector<apptest::StoredColumn> columns =
+      apptest::ListedColumns(dir_.File("db.mdb"), "会员卡", g_ColCard, kColCardCount);
+  ASSERT_EQ(columns.size(), static_cast<size_t>(kColCardCount - 1));
+  for (const apptest::StoredColumn& column : columns) {
+    SCOPED_TRACE(column.name);
+    Select({0});
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDOK);
+    boxes_->QueueAnswer(IDNO);
+    {
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), apptest::ChangeOfColumn("会员卡", column, id));
+      RightClick(ID_LIST_DELETE_SELECTED);
+      EXPECT_TRUE(other.Stored());
+    }
+    EXPECT_EQ(apptest::FieldsNamed(*boxes_, 1), column.caption);
+    ASSERT_EQ(Rows("select * from 会员卡"), 1);
+    EXPECT_EQ(page_->m_list.GetItemText(0, column.entry).GetString(), Value("select * from 会员卡", column.name.c_str()));
+  }
 }
 
 TEST_F(CardPageCommandsTest, ACancelledDeleteKeepsEverything) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cards/card_columns.h"
@@ -403,6 +404,43 @@ TEST_F(CardSearchTest, TheButtonsHoldTheirCaptionsBesideTheGroupFrame) {
   }
   CRect both;
   EXPECT_FALSE(both.IntersectRect(placed(IDC_KAFIND_UPGRADE), placed(IDC_KAFIND_RESHOOT)));
+}
+
+// A studio of a hundred thousand customers: 12345 cards hold points. The
+// quick queries' captions with their five-digit counts lie inside their
+// buttons, 4 pixels clear of the faces' edges or more, the buttons inside
+// their group and the group inside the strip.
+TEST_F(CardSearchTest, TheQuickQueriesHoldTheCountsOfALargeStudio) {
+  AddCardRow("甲", "乙", "银卡", "000000001", "1", 10);
+  for (int held = 1; held < 12345;) {
+    const int more = std::min(held, 12345 - held);
+    Run(CString("insert into 会员卡 (先生姓名,小姐姓名,卡名,积分,发卡日期,重消费日期) select top ") +
+        std::to_string(more).c_str() + " 先生姓名,小姐姓名,卡名,积分,发卡日期,重消费日期 from 会员卡");
+    held += more;
+  }
+  page_->UpdateFindSummary();
+  ASSERT_EQ(TextOf(Strip(), IDC_KAFIND_REDEEM), "有 12345 张卡可以回馈 [察看]");
+  page_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pagetest::SaveScreen("card_search_large_studio.png");
+  auto placed = [&](HWND w) {
+    CRect r;
+    ::GetWindowRect(w, &r);
+    Strip()->ScreenToClient(&r);
+    return r;
+  };
+  const CRect group = placed(ChildWithText(Strip()->m_hWnd, "快速查询"));
+  CRect strip;
+  Strip()->GetClientRect(&strip);
+  EXPECT_LE(group.right, strip.right);
+  const int clear = ::GetSystemMetrics(SM_CXEDGE) + 4;
+  for (int id : {IDC_KAFIND_UPGRADE, IDC_KAFIND_REDEEM, IDC_KAFIND_RESHOOT}) {
+    const std::string caption = TextOf(Strip(), id);
+    SCOPED_TRACE(caption);
+    HWND button = Strip()->GetDlgItem(id)->m_hWnd;
+    const CRect r = placed(button);
+    EXPECT_GE(r.Width(), TextExtentIn(button, caption.c_str()).cx + 2 * clear);
+    EXPECT_TRUE(r.left > group.left && r.right < group.right) << r.left << ".." << r.right;
+  }
 }
 
 }  // namespace

@@ -164,13 +164,14 @@ TEST_F(PointsTest, AdjustmentAmounts) {
     const char* amount;
     const char* box;  // the first message
     bool stored;
+    UINT icon = 0;    // the first message's
   };
   const Case cases[] = {
       {IDC_JIFEN_ADD, "", "增加积分必须大于0!", false},
       {IDC_JIFEN_ADD, "0", "增加积分必须大于0!", false},
       {IDC_JIFEN_DEDUCT, "", "扣除积分必须大于0!", false},
       {IDC_JIFEN_DEDUCT, "0", "扣除积分必须大于0!", false},
-      {IDC_JIFEN_DEDUCT, "101", "扣除积分不能大于当前积分!", false},
+      {IDC_JIFEN_DEDUCT, "101", "扣除积分不能大于当前积分!", false, MB_ICONWARNING},
       {IDC_JIFEN_DEDUCT, "100", "是否确认扣除积分 100", true},
   };
   ShowCardWith100Points();
@@ -188,6 +189,8 @@ TEST_F(PointsTest, AdjustmentAmounts) {
         });
     page_->ShowSelectedPoints();
     EXPECT_EQ(Boxes(), std::string(c.box) + "|");
+    ASSERT_EQ(boxes_->Calls().size(), 1u);
+    EXPECT_EQ(boxes_->Calls()[0].type & MB_ICONMASK, c.icon);
     EXPECT_EQ(open, !c.stored);
     EXPECT_EQ(History(), c.stored ? "1:-100:|" : "");
     EXPECT_EQ(Card("积分"), c.stored ? "0" : "100");
@@ -263,11 +266,12 @@ TEST_F(RedeemTest, RefusalsKeepTheDialogOpenAndStoreNothing) {
     int payout;
     const char* payoutText;
     const char* box;
+    UINT icon = 0;
   };
   const Case cases[] = {
       {"0", dlg_huikuiedit::kCash, "200", "回馈积分必须大于0!"},
       {"", dlg_huikuiedit::kCash, "200", "回馈积分必须大于0!"},
-      {"101", dlg_huikuiedit::kCash, "200", "回馈积分不能大于当前积分!"},
+      {"101", dlg_huikuiedit::kCash, "200", "回馈积分不能大于当前积分!", MB_ICONWARNING},
       {"50", dlg_huikuiedit::kGoods, "  ", "请输入所反物品!"},
       {"50", dlg_huikuiedit::kCash, "0", "返现金必须大于0!"},
   };
@@ -286,6 +290,8 @@ TEST_F(RedeemTest, RefusalsKeepTheDialogOpenAndStoreNothing) {
     });
     EXPECT_TRUE(open);
     EXPECT_EQ(Boxes(), std::string(c.box) + "|");
+    ASSERT_EQ(boxes_->Calls().size(), 1u);
+    EXPECT_EQ(boxes_->Calls()[0].type & MB_ICONMASK, c.icon);
     EXPECT_EQ(History(), "");
   }
 }
@@ -451,6 +457,7 @@ TEST_F(TwoDesksPointsTest, ARedemptionIsCheckedAgainstTheStoredPointsWhenItIsWri
   EXPECT_EQ(offered, "60/60");
   EXPECT_TRUE(openAfterRefusal);
   EXPECT_EQ(Boxes(), "回馈积分不能大于当前积分!\n另一程序已改动该卡的积分，该卡现有积分 0。|");
+  EXPECT_EQ(boxes_->Calls().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_EQ(refusedShows, "0");
   EXPECT_EQ(afterRefusal, "0");
   EXPECT_EQ(historyAfter, "-60|-40|");
@@ -480,6 +487,7 @@ TEST_F(TwoDesksPointsTest, ADeductionIsCheckedAgainstTheStoredPointsWhenItIsWrit
   EXPECT_TRUE(otherWrote);
   EXPECT_TRUE(deduction.open);
   EXPECT_EQ(Boxes(), "是否确认扣除积分 30|扣除积分不能大于当前积分!\n另一程序已改动该卡的积分，该卡现有积分 10。|");
+  EXPECT_EQ(boxes_->Calls().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_EQ(deduction.shown, "10");
   EXPECT_EQ(ListText(kCardColPoints), "10");
   EXPECT_EQ(History(), "2:-90:返现金 90|");

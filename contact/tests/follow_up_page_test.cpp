@@ -18,6 +18,7 @@
 #include "app/tests/global_db_fixture.h"
 #include "app/user_rights.h"
 #include "app/tests/held_database.h"
+#include "app/tests/other_desk_at_begin.h"
 #include "contact/follow_up_coverage.h"
 #include "contact/follow_up_search.h"
 #include "contact/lead_page.h"
@@ -182,7 +183,7 @@ TEST_F(ContactPagesTest, ADeleteAsksAboutAFollowUpTheOtherDeskChangedAndSaysOneI
   EXPECT_EQ(boxes.Calls()[1].caption, "记录已被修改");
   EXPECT_EQ(boxes.Calls()[1].text,
             "在本程序读取先生1、小姐1的回访记录之后，另一程序修改了其中的：\n    回访内容\n\n"
-            "是：仍然删除（另一程序的修改一并删除）\n否：不删除，显示另一程序保存的内容");
+            "是：仍然删除（另一程序对这一项的修改一并删除）\n否：不删除，显示另一程序保存的内容");
   EXPECT_EQ(boxes.Calls()[2].caption, "记录已被删除");
   EXPECT_EQ(boxes.Calls()[2].text, "在本程序读取先生2、小姐2的回访记录之后，另一程序已将它删除。");
   EXPECT_EQ(Ids(), "1 ");
@@ -190,6 +191,36 @@ TEST_F(ContactPagesTest, ADeleteAsksAboutAFollowUpTheOtherDeskChangedAndSaysOneI
   ASSERT_EQ(list.GetItemCount(), 1);
   EXPECT_STREQ(list.GetItemText(0, 4).GetString(), "改约周六");
   EXPECT_EQ(list.GetSelectedCount(), 0u);
+}
+
+// Every column the follow-up list shows, changed by the other desk as this
+// desk's delete begins its transaction, is asked about by its name; 否
+// keeps the follow-up as stored, so that the next change is asked about
+// alone.
+TEST_F(ContactPagesTest, AFollowUpDeleteAsksAboutEveryListedColumnTheOtherDeskChangedAsItBegan) {
+  AddFollowUps(1);
+  OpenFollowUps();
+  ReloadFollowUpPage();
+  const std::vector<apptest::StoredColumn> columns =
+      apptest::ListedColumns(dir_.File("db.mdb"), "电话回访", g_ColFollowUp, kColFollowUpCount);
+  ASSERT_EQ(columns.size(), static_cast<size_t>(kColFollowUpCount - 1));
+  platform::MessageBoxRecorder boxes(IDOK);
+  for (const apptest::StoredColumn& column : columns) {
+    SCOPED_TRACE(column.name);
+    Select({"1"});
+    boxes.Clear();
+    boxes.QueueAnswer(IDOK);
+    boxes.QueueAnswer(IDNO);
+    {
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), apptest::ChangeOfColumn("电话回访", column, 1));
+      RunMenu(ID_LIST_DELETE_SELECTED);
+      EXPECT_TRUE(other.Stored());
+    }
+    EXPECT_EQ(apptest::FieldsNamed(boxes, 1), column.caption);
+    ASSERT_EQ(Ids(), "1 ");
+    EXPECT_EQ(followUps_->m_list.GetItemText(0, column.entry).GetString(),
+              Value("select * from 电话回访", column.name.c_str()));
+  }
 }
 
 // The selected follow-ups go together or not at all: one the database

@@ -346,9 +346,36 @@ TEST_F(ProspectCommandsTest, ADeleteAsksAboutAProspectTheOtherDeskChanged) {
   page_.DeleteSelected();
   EXPECT_EQ(Texts(),
             "是否删除选定的准顾客?;在本程序读取准顾客先生1、小姐1之后，另一程序修改了其中的：\n    小姐手机\n\n"
-            "是：仍然删除（另一程序的修改一并删除）\n否：不删除，显示另一程序保存的内容;");
+            "是：仍然删除（另一程序对这一项的修改一并删除）\n否：不删除，显示另一程序保存的内容;");
   EXPECT_EQ(Rows("select * from 准顾客"), 2);
   EXPECT_EQ(List().GetItemCount(), 2);
+}
+
+// Every column the prospect list shows, changed by the other desk as this
+// desk's delete begins its transaction, is asked about by its name; 否
+// keeps the prospect as stored, so that the next change is asked about
+// alone.
+TEST_F(ProspectCommandsTest, ADeleteAsksAboutEveryListedColumnTheOtherDeskChangedAsItBegan) {
+  const long id = std::atol(List().GetItemText(0, 0).GetString());
+  const std::vector<apptest::StoredColumn> columns =
+      apptest::ListedColumns(dir_.File("db.mdb"), "准顾客", g_ColProspect, kColProspectCount);
+  ASSERT_EQ(columns.size(), static_cast<size_t>(kColProspectCount - 1));
+  for (const apptest::StoredColumn& column : columns) {
+    SCOPED_TRACE(column.name);
+    Select({0});
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDOK);
+    boxes_->QueueAnswer(IDNO);
+    {
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), apptest::ChangeOfColumn("准顾客", column, id));
+      page_.DeleteSelected();
+      EXPECT_TRUE(other.Stored());
+    }
+    EXPECT_EQ(apptest::FieldsNamed(*boxes_, 1), column.caption);
+    ASSERT_EQ(Rows("select * from 准顾客"), 3);
+    EXPECT_EQ(List().GetItemText(0, column.entry).GetString(),
+              Value(CString("select * from 准顾客 where ID=") + std::to_string(id).c_str(), column.name.c_str()));
+  }
 }
 
 TEST_F(ProspectCommandsTest, AnAddTheDatabaseRefusesKeepsTheDialogOpenAndAddsNoRow) {

@@ -194,7 +194,7 @@ TEST_F(ComposeSendTest, HundredsOfRecipientsAreOneTransactionAndGoOnTopOfTheSend
   EXPECT_NE(listed.back().find("|" + std::string(BulkNumber(kRecipients - 1)) + "|"), std::string::npos);
 }
 
-TEST_F(ComposeSendTest, WhileTheRowsAreStoredTheWindowsOwnWorkAndASecondSendWait) {
+TEST_F(ComposeSendTest, WhileTheRowsAreStoredTheWindowsOwnWorkWaitsAndASecondSendIsRefused) {
   page_.ShowWindow(SW_HIDE);
   CString none, refused = "13100000009";
   // A long store: the progress steps let messages through. The last row
@@ -224,8 +224,11 @@ TEST_F(ComposeSendTest, WhileTheRowsAreStoredTheWindowsOwnWorkAndASecondSendWait
   // No batch of the rows that were undone went to the worker.
   EXPECT_TRUE(Q(*window_).sendsOut().empty());
   EXPECT_EQ(Q(*window_).batch().stage, SmsQueueWindowTestView::Stage::None);
-  ASSERT_EQ(boxes_->Calls().size(), 1u);
-  EXPECT_EQ(boxes_->Calls()[0].text, "短信提交失败!没有一条短信进入发送队列。");
+  // The second 发送 is refused with a word while the store runs, then the
+  // store's own outcome is told.
+  ASSERT_EQ(boxes_->Calls().size(), 2u);
+  EXPECT_EQ(boxes_->Calls()[0].text, "正在提交短信到发送队列，请等它完成后再试。");
+  EXPECT_EQ(boxes_->Calls()[1].text, "短信提交失败!没有一条短信进入发送队列。");
   // The held tick runs afterwards, and finds nothing to send.
   Pump();
   EXPECT_TRUE(Q(*window_).sendsOut().empty());

@@ -209,6 +209,8 @@ class SmsQueueDesksTest : public SmsQueueListsTest {
     EXPECT_EQ(failures, Q(desk).listFailed().GetItemCount());
   }
 
+  static size_t Waiting() { return RowsInState(0); }
+
   std::unique_ptr<RecordingQueueWindow> other_;
 };
 
@@ -345,8 +347,11 @@ TEST_F(SmsQueueDesksTest, ACommandActsOnTheRowsChosenAsItsMenuOpenedAndTellsWhat
           case kResends: EXPECT_TRUE(table.Resend(ids, &resent)); break;
           case kDeletes: EXPECT_TRUE(table.DeleteFailed(ids, &changed)); break;
         }
+        // Every message runs meanwhile, as the menu's or the question's
+        // loop runs them: the desk's own steps too, which would read its
+        // lists again.
         B().ShowTab(tab);
-        RunStored();
+        Pump();
       };
       std::optional<WhileAsked> asked;
       if (inQuestion) asked.emplace(otherDeskActs);
@@ -373,6 +378,40 @@ TEST_F(SmsQueueDesksTest, ACommandActsOnTheRowsChosenAsItsMenuOpenedAndTellsWhat
       window_.reset();
     }
   }
+}
+
+// The window's own steps wait while one of its handlers runs a nested
+// message loop (here its question before a cancel): another program adds
+// messages and the list is shown again under the question, with every
+// message let through, and the list reads nothing until the question is
+// answered; then it follows the file.
+TEST_F(SmsQueueDesksTest, TheWindowsStepsWaitUnderItsQuestionAndGoOnAfter) {
+  AddRows(3, 10000000, 0, "新年快乐");
+  CreateAndSettle();
+  ASSERT_TRUE(PumpUntil([&] { return Q(A()).sending().Count() == 3; }));
+  CListCtrl& list = Q(A()).listSending();
+  int listedUnder = -1;
+  bool readUnder = true;
+  {
+    WhileAsked asked([&] {
+      AddRows(3, 20000000, 0, "生日快乐");
+      A().ShowTab(dlg_ShortMsgDengDai::kTabSending);
+      for (int round = 0; round < 5; ++round) {
+        Pump();
+        platform::FakeClock::Advance(USER_TIMER_MINIMUM);
+      }
+      listedUnder = Q(A()).sending().Count();
+      readUnder = Q(A()).sending().Reading();
+    });
+    Select(list, {0});
+    boxes_->QueueAnswer(IDCANCEL);
+    RightClickIn(A(), list, 0, Pick(u'q'));
+  }
+  EXPECT_EQ(listedUnder, 3) << "the list was read under the question";
+  EXPECT_FALSE(readUnder) << "a read of the list began under the question";
+  ASSERT_TRUE(PumpUntil([&] { return Q(A()).sending().Count() == 6 && !Q(A()).sending().Reading(); }))
+      << Q(A()).Holds();
+  EXPECT_EQ(RowsInState(0), 6u) << "cancelled";
 }
 
 // Both desks list the same waiting messages, more than a part of a batch.
@@ -437,6 +476,105 @@ TEST_F(SmsQueueDesksTest, ACancelTakesOnlyMessagesStillWaitingAtEveryStepOfTheOt
     TickOf(B());
     ExpectListsAsTable(A());
     ExpectListsAsTable(B());
+    other_.reset();
+    window_.reset();
+  }
+}
+
+// The sequence a desk met with the other desk sending: 40 messages wait;
+// desk A chooses them all (a click on the first row, Shift+End) and picks
+// (Q)取消发送, and while its question is open desk B's tick hands them to
+// the gateway: A is told that all 40 were taken, and lists them being sent.
+// B's gateway answers (they leave the file) and another program queues 40
+// new ones; A shows its sending list again (the reminders' button), and
+// once it is read again she chooses them as before and cancels. Her click
+// lands on the top row she sees, and Shift+End chooses from there: every
+// one of the 40 is chosen and cancelled, none sent, and she is told
+// nothing more. The same when the list's new rows come in while her click
+// waits, or between Shift+End and the right click: what she cancels is
+// what was chosen as the menu opened, and nothing else.
+TEST_F(SmsQueueDesksTest, AChoiceMadeAsTheListIsReadAgainCoversTheRowsSheSees) {
+  enum Lands { kBeforeHerClick, kWithHerClick, kBeforeTheRightClick };
+  const char* const lands[] = {"before her click", "with her click", "before the right click"};
+  gateway_.SetAccount("qzj", "qzj", 100000);
+  for (int when : {kBeforeHerClick, kWithHerClick, kBeforeTheRightClick}) {
+    SCOPED_TRACE(std::string("the new rows land ") + lands[when]);
+    Run("delete from 短信发送队列");
+    AddRows(40, 10000000 + 1000L * when, 0, "新年快乐");
+    OpenDesks(40);
+    const size_t requestsBefore = gateway_.Http().RequestCount();
+    A().ShowWindow(SW_SHOW);
+    Pump();
+    CListCtrl& list = Q(A()).listSending();
+    ASSERT_LT(list.GetCountPerPage(), 40) << "the list shows them all";
+
+    // 1. All 40 chosen and asked about; B takes them meanwhile.
+    HoldNextAnswer();
+    {
+      WhileAsked asked([&] {
+        TickOf(B());
+        EXPECT_TRUE(PumpUntil([&] { return gateway_.Http().Held() == 1; }));
+      });
+      QueueClick(list, 0);
+      QueueKey(VK_END, true);
+      QueueMenuCommand(A(), list, u'q');
+      Pump();
+    }
+    ReadsDone();
+    ASSERT_EQ(ToldTakenFirst(), std::vector<std::string>{Taken(sms_queue::kTakenBeforeCancel, 40)});
+    ASSERT_EQ(RowsInState(2), 40u);
+    ASSERT_EQ(Q(A()).sending().Count(), 40);
+
+    // 2. B's gateway answers; another program queues 40 more.
+    gateway_.Http().Release();
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(RowsInState(2), 0u);
+    AddRows(40, 20000000 + 1000L * when, 0, "生日快乐");
+    boxes_->Clear();
+
+    // 3. A shows its sending list again; she chooses and cancels.
+    A().ShowTab(dlg_ShortMsgDengDai::kTabSending);
+    auto readAgain = [&] {
+      // The list's pages come on the step timer once her input has gone.
+      ASSERT_TRUE(PumpUntil([&] {
+        const SmsQueueList& rows = Q(A()).sending();
+        return !rows.Reading() && rows.Count() == 40 && rows.At(0).state == 0;
+      })) << Q(A()).Holds();
+    };
+    // Else the look at the file is in, and its read of the list begins as
+    // her input waits.
+    if (when == kBeforeHerClick)
+      readAgain();
+    else
+      Q(A()).WaitForWriter();
+    QueueClick(list, -1);
+    if (when == kBeforeTheRightClick) QueueKey(VK_END, true);
+    Pump();
+    if (when == kWithHerClick) readAgain();
+    if (when != kBeforeTheRightClick) {
+      QueueKey(VK_END, true);
+      Pump();
+    }
+    if (when == kBeforeTheRightClick) readAgain();
+    std::vector<long> chosen;
+    {
+      WhileAsked asked([&] { chosen = SelectedIds(list); });
+      QueueMenuCommand(A(), list, u'q');
+      Pump();
+    }
+    ReadsDone();
+    ASSERT_EQ(Q(A()).sending().Count(), static_cast<int>(Waiting()));
+    if (when == kBeforeHerClick) {
+      EXPECT_EQ(chosen.size(), 40u) << "she chose every row from the top she saw";
+      EXPECT_EQ(Waiting(), 0u);
+    }
+    // What she cancelled is what she had chosen, and she was told nothing.
+    EXPECT_EQ(Waiting(), 40u - chosen.size());
+    for (long id : chosen)
+      EXPECT_EQ(Value(("select count(*) as n from 短信发送队列 where ID=" + std::to_string(id)).c_str(), "n"), "0");
+    EXPECT_TRUE(ToldTakenFirst().empty());
+    ASSERT_TRUE(SendEverything());
+    EXPECT_EQ(NumbersRequested(requestsBefore).size(), 80u - chosen.size()) << "sent what was cancelled";
     other_.reset();
     window_.reset();
   }

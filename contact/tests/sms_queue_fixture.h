@@ -143,6 +143,20 @@ class SmsQueueTest : public ::testing::Test {
     }
   }
 
+  // Runs the messages until the window's list takes clicks (it is not
+  // being read again: a user waits for that), the fake clock moving on as
+  // for the first page.
+  static void UntilTakesClicks(dlg_ShortMsgDengDai& w, CListCtrl& list) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!Q(w).TakesClicks(list)) {
+      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the list was read for ever: " << Q(w).Holds();
+      Pump();
+      MSG m;
+      if (!::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) platform::FakeClock::Advance(USER_TIMER_MINIMUM);
+      std::this_thread::yield();
+    }
+  }
+
   // Runs the messages waiting. The window's writes run on its writer's
   // thread: what a message gave it is waited for (on its condition), and
   // the message that tells it ended is run too, until the window has
@@ -256,6 +270,7 @@ class SmsQueueTest : public ::testing::Test {
   }
   // The same on a list of `window`.
   static void RightClickIn(ScriptedQueueWindow& window, CListCtrl& list, int row, std::function<void()> choose) {
+    UntilTakesClicks(window, list);
     CPoint at(40, 0);
     if (row >= 0) {
       CRect item;

@@ -14,6 +14,7 @@
 #include "contact/tests/sms_send_fixture.h"
 #include "platform/base/codepage.h"
 #include "platform/kernel/program_presence.h"
+#include "platform/user/display_port.h"
 
 namespace smsqueue_test {
 
@@ -124,6 +125,46 @@ class SmsQueueListsTest : public SmsSendCycleTest {
   static std::vector<std::string> Ids(CListCtrl& list) {
     std::vector<std::string> ids;
     for (int r = 0; r < list.GetItemCount(); ++r) ids.push_back(std::string(list.GetItemText(r, 0)));
+    return ids;
+  }
+
+  // ---- the user's hand: input as she makes it, in the input queue until
+  // the messages run ----
+  // A click on a row of a list of the shown window (the top row in view
+  // for -1), left or right.
+  static void QueueClick(CListCtrl& list, int row, bool right = false) {
+    if (row < 0) row = list.GetTopIndex();
+    CRect item;
+    list.GetItemRect(row, &item, LVIR_BOUNDS);
+    CPoint at(std::min(item.left + 40, item.right - 4), item.CenterPoint().y);
+    list.ClientToScreen(&at);
+    auto button = right ? platform::display::MouseButton::Right : platform::display::MouseButton::Left;
+    platform::display::InjectMouseMove(at.x, at.y);
+    platform::display::InjectMouseButton(button, true, at.x, at.y);
+    platform::display::InjectMouseButton(button, false, at.x, at.y);
+  }
+  // A key, with Shift or Ctrl held.
+  static void QueueKey(UINT vk, bool shift = false, bool ctrl = false) {
+    if (ctrl) platform::display::InjectKey(VK_CONTROL, 0x1D, true);
+    if (shift) platform::display::InjectKey(VK_SHIFT, 0x2A, true);
+    const bool extended = vk == VK_UP || vk == VK_DOWN || vk == VK_HOME || vk == VK_END || vk == VK_PRIOR || vk == VK_NEXT;
+    platform::display::InjectKey(vk, ::MapVirtualKeyW(vk, 0), true, extended);
+    platform::display::InjectKey(vk, ::MapVirtualKeyW(vk, 0), false, extended);
+    if (shift) platform::display::InjectKey(VK_SHIFT, 0x2A, false);
+    if (ctrl) platform::display::InjectKey(VK_CONTROL, 0x1D, false);
+  }
+  // A right click on the top row in view, its menu answered by `command`.
+  static void QueueMenuCommand(ScriptedQueueWindow& desk, CListCtrl& list, char16_t command) {
+    desk.Rearm();
+    desk.seen = menutest::MenuSeen{};
+    desk.choose = Pick(command);
+    QueueClick(list, -1, true);
+  }
+  // The rows of a list selected, by ID.
+  static std::vector<long> SelectedIds(CListCtrl& list) {
+    std::vector<long> ids;
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+      ids.push_back(std::atol(list.GetItemText(i, 0)));
     return ids;
   }
 

@@ -26,6 +26,11 @@ struct SmsQueueWindowTestView {
   CListCtrl& listSending() { return w.m_listSending; }
   CListCtrl& listFailed() { return w.m_listFailed; }
   CTabCtrl& tabs() { return w.m_tabs; }
+  // Whether the window's list `list` takes clicks (it is not being read
+  // again).
+  bool TakesClicks(const CListCtrl& list) const {
+    return !(&list == &w.m_listFailed ? w.m_listFailed : w.m_listSending).BeingRead();
+  }
   CStatic& note() { return w.m_note; }
   const SmsQueueList& sending() const { return w.m_sending; }
   const SmsQueueList& failed() const { return w.m_failed; }

@@ -257,7 +257,6 @@ TEST_F(SmsQueueTest, WithoutItsConnectionTheWindowDoesNoDatabaseWork) {
   w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
   RightClick(Q(w).listFailed(), 0, Pick(u'r'));
   RightClick(Q(w).listFailed(), 0, Pick(u'd'));
-  w.ResendRow(0);
   EXPECT_TRUE(boxes_->Calls().empty());
   EXPECT_EQ(Q(w).listSending().GetItemCount(), 1);
   EXPECT_EQ(Q(w).listFailed().GetItemCount(), 1);

@@ -562,8 +562,13 @@ TEST_F(SmsSendCycleTest, RowsHandedOverWhenTheProgramStoppedAreUnconfirmedAtStar
   auto sent = gateway_.SentMessages();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].content, "B");
-  // The user decides.
-  w.ResendRow(0);
+  // The user decides: she resends it from the failed list, and answers
+  // the warning that it may have gone.
+  w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
+  Select(Q(w).listFailed(), {0});
+  boxes_->QueueAnswer(IDYES);
+  RightClick(Q(w).listFailed(), 0, Pick(u'r'));
+  ASSERT_TRUE(PumpUntil([&] { return Q(w).resend() == nullptr; }));
   Tick();
   ASSERT_TRUE(SettleAndPost());
   Tick();

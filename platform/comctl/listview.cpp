@@ -385,6 +385,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case LVM_SETITEMCOUNT: {
       int n = std::max(0, static_cast<int>(wp));
       if (lv->style & LVS_OWNERDATA) {
+        // The owner's rows may stand anywhere now.
+        lv->RowsMoved(0);
         lv->odCount = n;
         lv->odState.resize(static_cast<size_t>(n), 0);
         lv->selected = 0;
@@ -476,9 +478,14 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (hi->flags == LVHT_NOWHERE) hi->iItem = -1;
       return hi->iItem;
     }
-    case LVM_ENSUREVISIBLE:
-      return lv->EnsureVisible(static_cast<int>(wp), lp != 0);
+    case LVM_ENSUREVISIBLE: {
+      const int top = lv->top, x = lv->scrollX, y = lv->scrollY;
+      const BOOL shown = lv->EnsureVisible(static_cast<int>(wp), lp != 0);
+      if (top != lv->top || x != lv->scrollX || y != lv->scrollY) lv->RowsMoved(0);
+      return shown;
+    }
     case LVM_SCROLL: {
+      const int top = lv->top, x = lv->scrollX, y = lv->scrollY;
       int dx = static_cast<int>(wp), dy = static_cast<int>(lp);
       if (lv->Report()) {
         int rh = lv->RowHeight();
@@ -488,6 +495,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       } else {
         lv->ScrollTo(lv->top, lv->scrollX + dx, lv->scrollY + dy);
       }
+      if (top != lv->top || x != lv->scrollX || y != lv->scrollY) lv->RowsMoved(0);
       return TRUE;
     }
     case LVM_GETTOPINDEX:

@@ -1,11 +1,21 @@
 // The list view under the mouse and the keyboard: selection by click,
 // Ctrl+click and Shift+click from the selection mark, arrows and paging,
 // check boxes, type-ahead, hot tracking, drags, and scrolling.
+//
+// A click is aimed at what was on the screen when it was made. When the
+// program moves rows under the mouse after a button press was queued (a
+// list read again, a row inserted above), the press acts on nothing: no
+// selection changes, no click is told, and its release goes with it; a
+// press under way when rows move loses its row (its release selects
+// nothing, no drag begins). The press's time and place are those of the
+// input message being handled (GetMessageTime); a press a program sends
+// itself acts on the rows there now.
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/comctl/listview_internal.h"
 #include "platform/kernel/timeapi.h"
+#include "platform/user/queued_input.h"
 #include "platform/user/scroll.h"
 
 namespace platform::listview {
@@ -51,6 +61,20 @@ void ClickSelect(ListView* lv, int item, WPARAM wp, bool* deferred) {
     lv->SelectOnly(item);
     lv->mark = item;
   }
+}
+
+// Whether the button press being handled, on `item` (-1: below the rows),
+// was queued before the program last moved that row.
+bool AimedAtMovedRows(ListView* lv, UINT msg, WPARAM wp, LPARAM lp, int item) {
+  if (!lv->moved.valid || !platform::user::HandlingQueuedMessage(lv->hwnd, msg, wp, lp)) return false;
+  const LONG age = static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - lv->moved.time);
+  if (age > 0) {
+    lv->moved.valid = false;  // no later press can be older
+    return false;
+  }
+  // Older, or of the same millisecond and waiting as rows moved.
+  const int row = item >= 0 ? item : lv->Count();
+  return row >= (age < 0 ? lv->moved.from : lv->moved.fromWhileInputWaited);
 }
 
 void DeselectAll(ListView* lv) {
@@ -104,6 +128,27 @@ void TypeAhead(ListView* lv, WCHAR ch) {
 
 }  // namespace
 
+void ListView::RowsMoved(int from) {
+  constexpr int kNone = 0x7FFFFFFF;
+  const DWORD now = GetTickCount();
+  // Merged with the moves before, on the safe side: a press older than the
+  // latest counts as aimed at the rows any of them moved. A press of the
+  // same millisecond was queued before the moves made while input waited.
+  const bool sameTime = moved.valid && now == moved.time;
+  int whileInput = sameTime ? moved.fromWhileInputWaited : kNone;
+  if (GetInputState()) whileInput = std::min(whileInput, from);
+  moved.from = moved.valid ? std::min(moved.from, from) : from;
+  moved.fromWhileInputWaited = whileInput;
+  moved.valid = true;
+  moved.time = now;
+  if (press.active) {
+    press.item = -1;
+    press.deferred = false;
+    press.onLabel = false;
+    press.wasSelectedFocused = false;
+  }
+}
+
 void ListView::SelectOnly(int i) {
   for (int k = 0; k < Count(); ++k) {
     if (k == i) continue;
@@ -144,7 +189,9 @@ bool OnMouse(ListView* lv, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK: {
       bool right = msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK;
-      bool dbl = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK;
+      // The second press of a double click whose first one was voided is
+      // a first press itself.
+      bool dbl = (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK) && !lv->lastPressVoided;
       KillTimer(hwnd, kEditTimer);
       if (lv->edit) EndEdit(lv, false);
       if (GetFocus() != hwnd) SetFocus(hwnd);
@@ -155,6 +202,12 @@ bool OnMouse(ListView* lv, UINT msg, WPARAM wp, LPARAM lp) {
       if (lv->Report() && item >= 0) lv->HitTest(pt, &flags, &sub);
       if (sub < 0) sub = 0;
       lv->press = ListView::Press{};
+      lv->lastPressVoided = AimedAtMovedRows(lv, msg, wp, lp, item);
+      if (lv->lastPressVoided) {
+        lv->press.voided = true;
+        lv->press.right = right;
+        return true;
+      }
       if (item >= 0 && (flags & LVHT_ONITEMSTATEICON) && (lv->exStyle & LVS_EX_CHECKBOXES) && !right) {
         lv->ToggleCheck(item);
       } else if (item >= 0) {
@@ -239,6 +292,10 @@ bool OnMouse(ListView* lv, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
       bool right = msg == WM_RBUTTONUP;
+      if (lv->press.voided && lv->press.right == right) {
+        lv->press.voided = false;
+        return true;
+      }
       if (!lv->press.active || lv->press.right != right) return right ? false : true;
       ListView::Press p = lv->press;
       lv->press.active = false;

@@ -123,7 +123,23 @@ struct ListView : cc::CommonState {
     bool wasSelectedFocused = false;
     bool onLabel = false;
     bool deferred = false;  // deselect the others when the button comes up
+    // The press was aimed at rows that have moved since: it acts on
+    // nothing, and its button's release goes with it.
+    bool voided = false;
   } press;
+  bool lastPressVoided = false;  // a double click's second press is then a first one
+  // The last changes that moved rows under the mouse (rows inserted or
+  // deleted, the owner's count set, the rows sorted, the list scrolled by
+  // the program), merged: when the latest was made, the first row they
+  // moved, and the first row moved in that millisecond while input waited.
+  // A button press queued before them, on a row they moved, was aimed at a
+  // row no longer there.
+  struct RowsMoved {
+    bool valid = false;
+    DWORD time = 0;
+    int from = 0;
+    int fromWhileInputWaited = 0;
+  } moved;
   // Type-ahead.
   std::u16string search;
   DWORD searchTime = 0;
@@ -190,6 +206,8 @@ struct ListView : cc::CommonState {
   void Layout();
   void UpdateScroll();
   void ScrollTo(int newTop, int newX, int newY);
+  // Moves what is shown by (dx, dy) pixels and paints what that uncovers.
+  void ScrollShown(int dx, int dy);
   bool EnsureVisible(int i, bool partialOk);
   void InvalidateItem(int i);
   void InvalidateFrom(int i);
@@ -212,6 +230,10 @@ struct ListView : cc::CommonState {
   LRESULT ForwardHeaderNotify(NMHDR* nm);
 
   // ---- Input (listview_input.cpp) ----
+  // Rows from `from` on moved under the mouse, by the program rather than
+  // by the user's own input to the list: a press queued before acts on
+  // nothing, and a press under way loses its row.
+  void RowsMoved(int from);
   void SelectOnly(int i);
   void SelectRange(int from, int to, bool keepOthers);
   void MoveFocus(int i);

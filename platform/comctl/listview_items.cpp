@@ -216,6 +216,7 @@ int ListView::Insert(const LVITEMW& item, std::u16string_view text, bool textCal
   if ((exStyle & LVS_EX_CHECKBOXES) && !(state & LVIS_STATEIMAGEMASK)) state |= INDEXTOSTATEIMAGEMASK(1);
   r.state = state & ~(LVIS_FOCUSED | LVIS_SELECTED);
   rows.insert(rows.begin() + at, std::move(r));
+  RowsMoved(at);
   if (focus >= at) ++focus;
   if (mark >= at) ++mark;
   if (hot >= at) ++hot;
@@ -281,6 +282,7 @@ bool ListView::Delete(int i) {
   } else {
     rows.erase(rows.begin() + i);
   }
+  RowsMoved(i);
   auto shift = [i](int& k) {
     if (k == i)
       k = -1;
@@ -311,6 +313,7 @@ bool ListView::DeleteAll() {
   rows.clear();
   odState.clear();
   odCount = 0;
+  RowsMoved(0);
   focus = mark = hot = -1;
   selected = 0;
   top = 0;
@@ -416,6 +419,7 @@ bool ListView::Sort(PFNLVCOMPARE fn, LPARAM param, bool byIndex) {
   std::deque<Row> sorted;
   for (int k : perm) sorted.push_back(std::move(rows[static_cast<size_t>(k)]));
   rows.swap(sorted);
+  RowsMoved(0);
   focus = -1;
   for (int k = 0; k < Count(); ++k)
     if (rows[static_cast<size_t>(k)].state & LVIS_FOCUSED) focus = k;

@@ -418,13 +418,41 @@ void ListView::ScrollTo(int newTop, int newX, int newY) {
   newY = std::max(0, newY);
   if (newTop == top && newX == scrollX && newY == scrollY) return;
   if (edit) EndEdit(this, false);
+  // How far what is shown moves.
+  int dx = 0, dy = 0;
+  switch (View()) {
+    case LVS_REPORT:
+      dx = scrollX - newX;
+      dy = (top - newTop) * RowHeight();
+      break;
+    case LVS_LIST:
+      dx = scrollX - newX;
+      break;
+    default:
+      dy = scrollY - newY;
+      break;
+  }
   bool moveHeader = newX != scrollX && Report();
   top = newTop;
   scrollX = newX;
   scrollY = newY;
   if (moveHeader) Layout();
   UpdateScroll();
-  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  if (redraw) ScrollShown(dx, dy);
+}
+
+void ListView::ScrollShown(int dx, int dy) {
+  if (!IsWindowVisible(hwnd)) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return;
+  }
+  // The rows move under the header, which stays (a move sideways has
+  // moved it already); only what the move uncovers is painted, at once,
+  // so that each step shows whole.
+  RECT area = Client();
+  if (Report()) area.top = std::min<int>(area.bottom, headerHeight);
+  ScrollWindowEx(hwnd, dx, dy, &area, &area, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+  UpdateWindow(hwnd);
 }
 
 bool ListView::EnsureVisible(int i, bool partialOk) {

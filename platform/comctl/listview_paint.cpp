@@ -6,6 +6,7 @@
 #include "platform/comctl/headerctl_internal.h"
 #include "platform/comctl/headerctl_notify.h"
 #include "platform/comctl/listview_internal.h"
+#include "platform/gdi/color_contrast.h"
 
 namespace platform::listview {
 
@@ -19,6 +20,25 @@ void Fill(HDC dc, const RECT& rc, COLORREF c) {
 }
 
 COLORREF Resolve(COLORREF c, int sys) { return c == CLR_DEFAULT ? GetSysColor(sys) : c; }
+
+// A selection shown without the focus (LVS_SHOWSELALWAYS) is drawn in the
+// face colour, unless that face cannot be told from the list's background
+// (under this ratio: the classic grey on white is 1.5:1, a skin's light
+// face hardly more), where the user would no longer see which rows a
+// question or a dialog over the list is about: then it is drawn in the
+// highlight colours, as with the focus.
+constexpr double kSelectionWithoutFocusContrast = 3.0;
+
+void SelectionWithoutFocusColours(COLORREF background, COLORREF* fg, COLORREF* bg) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  if (platform::ContrastRatio(face, background) >= kSelectionWithoutFocusContrast) {
+    *bg = face;
+    *fg = GetSysColor(COLOR_BTNTEXT);
+    return;
+  }
+  *bg = GetSysColor(COLOR_HIGHLIGHT);
+  *fg = GetSysColor(COLOR_HIGHLIGHTTEXT);
+}
 
 UINT AlignOf(int fmt) {
   switch (fmt & LVCFMT_JUSTIFYMASK) {
@@ -62,8 +82,14 @@ struct RowPainter {
   void Colours(bool highlightCell, COLORREF* fg, COLORREF* bg) {
     bool selectedLook = (cd.nmcd.uItemState & CDIS_SELECTED) && (lv->hasFocus || (lv->style & LVS_SHOWSELALWAYS));
     if (selectedLook && highlightCell) {
-      *bg = GetSysColor(lv->hasFocus ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
-      *fg = GetSysColor(lv->hasFocus ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+      if (!lv->hasFocus) {
+        // A list without a background of its own stands on the window colour.
+        const COLORREF background = lv->bkColor == CLR_NONE ? GetSysColor(COLOR_WINDOW) : Resolve(lv->bkColor, COLOR_WINDOW);
+        SelectionWithoutFocusColours(background, fg, bg);
+        return;
+      }
+      *bg = GetSysColor(COLOR_HIGHLIGHT);
+      *fg = GetSysColor(COLOR_HIGHLIGHTTEXT);
       return;
     }
     *fg = Resolve(cd.clrText, COLOR_WINDOWTEXT);

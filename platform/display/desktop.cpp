@@ -250,7 +250,8 @@ void Desktop::Handle(const SDL_Event& e) {
     if (e.user.code == kCompose) {
       composePending_ = false;
       Tick();
-      ComposeScreen();
+      // What the windows committed: this thread draws on none of them.
+      ComposeCommitted();
     }
     Present();
     framing_ = false;

@@ -151,7 +151,10 @@ DcLock::DcLock(HDC h, Use use) : h_(h) {
   guard_ = std::unique_lock<std::recursive_mutex>(dc_->lock);
   if (dc_->owedClear && use != kState && use != kCover) PayOwedClear(*dc_);
   if (dc_->vectorPage && (use == kDraw || use == kCover)) RasterizeVectorPage(*dc_);
-  if (dc_->owner) dc_->owner->Prepare(h);
+  if (dc_->owner) {
+    dc_->owner->Prepare(h);
+    if (use != kState) dc_->owner->WillDraw(h);
+  }
 }
 
 DcLock::~DcLock() {
@@ -163,6 +166,7 @@ void DcLock::ReadyToDraw() {
   if (!dc_) return;
   if (dc_->owedClear) PayOwedClear(*dc_);
   if (dc_->vectorPage) RasterizeVectorPage(*dc_);
+  if (dc_->owner) dc_->owner->WillDraw(h_);
 }
 
 void DcLock::Touch(const RECT& r) {

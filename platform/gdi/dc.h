@@ -110,7 +110,8 @@ class DcLock {
   void Touch(const RECT& r);
   // A call that took the lock to read the DC's state and goes on to draw
   // on its pixels: does now what a kDraw lock does first (the owed clear
-  // paid, a vector page made a raster). Cheap when there is nothing to do.
+  // paid, a vector page made a raster, the owner told). Cheap when there
+  // is nothing to do.
   void ReadyToDraw();
   HDC handle() const { return h_; }
 

@@ -107,13 +107,16 @@ int ScreenColorDepth();
 std::shared_ptr<Surface> SurfaceOfBitmap(HBITMAP bmp);
 
 // The owner of a DC made by the window manager over a surface (a window,
-// client or paint DC). The DC calls Prepare before each drawing call (the
-// owner may then move the origin or set a new visible region) and Drawn
-// after it with the touched bounds in surface coordinates.
+// client or paint DC). The DC calls Prepare before each call (the owner may
+// then move the origin or set a new visible region), WillDraw after it when
+// the call may change the surface's pixels (a call that only reads or sets
+// the DC's state does not), and Drawn after the call with the touched
+// bounds in surface coordinates.
 class DcOwner {
  public:
   virtual ~DcOwner() = default;
   virtual void Prepare(HDC) {}
+  virtual void WillDraw(HDC) {}
   virtual void Drawn(HDC, const RECT& /*surfaceBounds*/) {}
 };
 

@@ -23,6 +23,7 @@
 #include "platform/base/thread_state.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/core.h"
+#include "platform/user/window_commit.h"
 
 namespace platform::user {
 namespace {
@@ -148,6 +149,7 @@ const std::shared_ptr<Surface>& BackingOf(Wnd* top) {
 }
 
 void DropBacking(Wnd* w) {
+  DropHold(w);
   std::shared_ptr<Surface> s = std::move(w->backing);
   w->backing.reset();
   w->backingDrawnOn = false;

@@ -6,6 +6,11 @@
 // own, see screen_damage.h), and nothing while the desktop is locked for
 // drawing straight on the screen. How a stack of windows is laid onto one
 // part is compositor_spans.cpp's (see compositor_internal.h).
+//
+// A surface held while it is drawn on (window_commit.h) is not read: the
+// places where it shows stay dirty until its commit. The compositor keeps
+// the locks of the holds of the surfaces it reads until it has read them,
+// so a drawer cannot begin on one of them meanwhile.
 #include <algorithm>
 
 #include "platform/gdi/dc.h"
@@ -16,6 +21,7 @@
 #include "platform/user/core.h"
 #include "platform/user/port_internal.h"
 #include "platform/user/screen_damage.h"
+#include "platform/user/window_commit.h"
 
 namespace platform::user {
 namespace {
@@ -43,6 +49,16 @@ void MarkScreenDirty(const RECT& r) {
   NotifyScreenChanged();
 }
 
+bool ScreenOwes(const RECT& screenRect) {
+  DirtyState& d = Dirty();
+  std::lock_guard<std::mutex> g(d.lock);
+  for (const RECT& r : d.dirty.Rects()) {
+    RECT meet;
+    if (IntersectRect(&meet, &r, &screenRect)) return true;
+  }
+  return false;
+}
+
 std::vector<RECT> ComposeNow() {
   DirtyState& d = Dirty();
   std::lock_guard<std::mutex> cg(d.composeLock);
@@ -63,6 +79,7 @@ std::vector<RECT> ComposeNow() {
   RECT bounds = parts.front();
   for (const RECT& p : parts) UnionRect(&bounds, &bounds, &p);
   std::vector<ComposeLayer> layers;
+  std::vector<std::shared_ptr<SurfaceHold>> holds;  // of the layers' backings, by layer
   {
     UserGuard g(UserLock());
     auto& tops = TopLevels();
@@ -96,12 +113,41 @@ std::vector<RECT> ComposeNow() {
         l.surf = BackingOf(w);
       }
       if (!l.surf) continue;
+      // UpdateLayeredWindow's picture is whole when it is given.
+      holds.push_back(l.surf == w->backing ? HoldOf(w) : nullptr);
       layers.push_back(std::move(l));
     }
   }
+  // Held surfaces are left out; the others stay unheld until they are read.
+  std::vector<std::unique_lock<std::mutex>> reading;
+  reading.reserve(layers.size());
+  for (size_t i = 0; i < layers.size(); ++i) {
+    if (!holds[i]) continue;
+    std::unique_lock<std::mutex> hold(holds[i]->lock);
+    if (holds[i]->held.load())
+      layers[i].held = true;
+    else
+      reading.push_back(std::move(hold));
+  }
   // The desktop, in the system's colour whatever a program replaced.
   const uint32_t desktop = screen->FromColor(platform::original::GetSysColor(COLOR_BACKGROUND));
-  for (const RECT& part : parts) ComposePart(*screen, layers, part, desktop);
+  std::vector<RECT> waiting, changed;
+  for (const RECT& part : parts) {
+    const size_t before = waiting.size();
+    ComposePart(*screen, layers, part, desktop, &waiting);
+    // A part that waits whole changed nothing on the screen.
+    int64_t waits = 0;
+    for (size_t i = before; i < waiting.size(); ++i)
+      waits += int64_t(waiting[i].right - waiting[i].left) * (waiting[i].bottom - waiting[i].top);
+    if (waits < int64_t(part.right - part.left) * (part.bottom - part.top)) changed.push_back(part);
+  }
+  reading.clear();
+  if (!waiting.empty()) {
+    // Composed when the surfaces are committed, which marks their parts.
+    std::lock_guard<std::mutex> g(d.lock);
+    for (const RECT& r : waiting) d.dirty.Add(r);
+  }
+  parts.swap(changed);
   if (auto* ov = platform::display::internal::Overlay()) {
     RECT ob = ov->Bounds();
     for (const RECT& dirty : parts) {

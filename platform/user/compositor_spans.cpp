@@ -9,7 +9,10 @@
 // on every row of the band: opaque runs copied, layered runs blended over
 // what lies below them, the desktop filled only where it shows. A window
 // hidden under an opaque one costs nothing per pixel, and a window region is
-// searched once per band, not once per pixel.
+// searched once per band, not once per pixel. A held layer (a surface being
+// drawn on) is planned as covering what lies below it but is not read:
+// where it shows, the band's plan leaves the screen as it is, layers seen
+// through above it included, and the place waits for its commit.
 #include <algorithm>
 #include <climits>
 
@@ -207,18 +210,37 @@ void BlendConstantRun(uint32_t* dst, const uint32_t* src, int n, const ComposeLa
   }
 }
 
+// Takes the places of held layers (sorted, apart) out of a band's plan:
+// the layers seen through above them are laid there with them, later.
+void LeaveHeldPlaces(const PixelRuns& held, std::vector<PlanStep>* plan, std::vector<PlanStep>* scratch) {
+  scratch->clear();
+  for (const PlanStep& step : *plan) {
+    int x = step.from;
+    for (const PixelRun& h : held) {
+      if (h.to <= x) continue;
+      if (h.from >= step.to) break;
+      if (h.from > x) scratch->push_back(PlanStep{step.layer, x, h.from});
+      x = std::max(x, h.to);
+      if (x >= step.to) break;
+    }
+    if (x < step.to) scratch->push_back(PlanStep{step.layer, x, step.to});
+  }
+  plan->swap(*scratch);
+}
+
 // Reused across compositions of the display thread (and of any thread that
 // composes: each has its own).
 struct PartScratch {
   std::vector<LayerReach> reach;
   std::vector<int> present;  // indexes of the layers that reach the part
-  PixelRuns runs, covered, spare;
-  std::vector<PlanStep> plan;
+  PixelRuns runs, covered, spare, held;
+  std::vector<PlanStep> plan, heldSteps, planSpare;
 };
 
 }  // namespace
 
-void ComposePart(Surface& screen, const std::vector<ComposeLayer>& layers, const RECT& dirty, uint32_t desktop) {
+void ComposePart(Surface& screen, const std::vector<ComposeLayer>& layers, const RECT& dirty, uint32_t desktop,
+                 std::vector<RECT>* waiting) {
   thread_local PartScratch scratch;
   PartScratch& k = scratch;
   k.reach.assign(layers.size(), LayerReach{});
@@ -228,9 +250,11 @@ void ComposePart(Surface& screen, const std::vector<ComposeLayer>& layers, const
 
   for (int y = dirty.top; y < dirty.bottom;) {
     // The plan of the band from y down, made from the top layer.
+    const int bandTop = y;
     int bandEnd = dirty.bottom;
     k.plan.clear();
     k.covered.clear();
+    k.heldSteps.clear();
     bool allCovered = false;
     for (auto it = k.present.rbegin(); it != k.present.rend() && !allCovered; ++it) {
       // Once the layers above cover the whole width, and they stay as they
@@ -240,8 +264,8 @@ void ComposePart(Surface& screen, const std::vector<ComposeLayer>& layers, const
       RunsAt(layers[i], k.reach[i], y, &k.runs, &until);
       bandEnd = std::min(bandEnd, until);
       if (k.runs.empty()) continue;
-      AddOpenParts(k.runs, k.covered, i, &k.plan);
-      if (k.reach[i].opaque) {
+      AddOpenParts(k.runs, k.covered, i, layers[i].held ? &k.heldSteps : &k.plan);
+      if (k.reach[i].opaque || layers[i].held) {
         Cover(&k.covered, k.runs, &k.spare);
         allCovered = k.covered.size() == 1 && k.covered[0].from <= dirty.left && k.covered[0].to >= dirty.right;
       }
@@ -249,6 +273,14 @@ void ComposePart(Surface& screen, const std::vector<ComposeLayer>& layers, const
     if (!allCovered) {
       k.runs.assign(1, PixelRun{dirty.left, dirty.right});
       AddOpenParts(k.runs, k.covered, kDesktopStep, &k.plan);
+    }
+    if (!k.heldSteps.empty()) {
+      k.held.clear();
+      for (const PlanStep& step : k.heldSteps) k.held.push_back(PixelRun{step.from, step.to});
+      std::sort(k.held.begin(), k.held.end(), [](const PixelRun& a, const PixelRun& b) { return a.from < b.from; });
+      LeaveHeldPlaces(k.held, &k.plan, &k.planSpare);
+      if (waiting)
+        for (const PixelRun& h : k.held) waiting->push_back(RECT{h.from, bandTop, h.to, bandEnd});
     }
 
     // The plan on each row of the band, bottom up.

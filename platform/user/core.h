@@ -24,6 +24,7 @@ namespace platform::user {
 struct WndClass;
 class MsgQueue;
 struct ThreadInfo;
+struct SurfaceHold;
 
 // Guards the window tree, the classes and each window's fields.
 std::recursive_mutex& UserLock();
@@ -93,6 +94,9 @@ struct Wnd {
   BLENDFUNCTION layeredBlend{};
   std::shared_ptr<Surface> backing;  // top-level windows: what composition shows
   bool backingDrawnOn = false;       // a window DC drew on the backing since it was made zero-filled
+  // Top-level windows: the backing held from the screen while it is drawn
+  // on, until the drawing is committed (window_commit.h); made on first use.
+  std::shared_ptr<SurfaceHold> hold;
   HDC ownDc = nullptr;               // CS_OWNDC
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }

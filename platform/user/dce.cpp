@@ -1,8 +1,9 @@
 // GetDC, GetWindowDC, GetDCEx and ReleaseDC. A window DC draws into the
 // backing surface of the window's top-level window; before each drawing
 // call it checks whether the window tree changed since it last looked and
-// then takes the new origin and visible region. What it draws is reported
-// to the compositor as a dirty part of the screen.
+// then takes the new origin and visible region. Before it changes pixels
+// it holds the surface from the screen, and what it draws is noted for the
+// surface's commit, which a release may make (window_commit.h).
 #include <atomic>
 #include <unordered_map>
 #include <utility>
@@ -13,11 +14,13 @@
 #include "platform/user/dce.h"
 #include "platform/user/port_internal.h"
 #include "platform/user/winclass.h"
+#include "platform/user/window_commit.h"
 
 namespace platform::user {
 namespace {
 
 std::atomic<uint64_t> geometryGen{1};
+std::atomic<WindowDrawingHook> windowDrawingHook{nullptr};
 
 class WinDC : public DcOwner {
  public:
@@ -28,11 +31,20 @@ class WinDC : public DcOwner {
   HDC hdc = nullptr;
   uint64_t gen = 0;
   bool ownDc = false;
+  std::shared_ptr<SurfaceHold> hold;  // of the top-level window drawn on
 
   void Prepare(HDC h) override {
     if (gen == geometryGen.load()) return;
     gen = geometryGen.load();
     Recompute(h);
+  }
+  void WillDraw(HDC h) override {
+    // Held already: nothing reads the surface until it is committed.
+    if (!hwnd || (hold && hold->held.load())) return;
+    // A DC that can draw nothing (a hidden window's) holds nothing back.
+    auto dc = platform::FindAs<platform::DcObj>(h);
+    if (dc && dc->vis && dc->vis->Empty()) return;
+    HoldForDrawing(hwnd);
   }
   void Drawn(HDC, const RECT& bounds) override {
     if (!hwnd) {
@@ -41,15 +53,15 @@ class WinDC : public DcOwner {
       platform::display::internal::ScreenDrawn(bounds);
       return;
     }
-    UserGuard g(UserLock());
-    Wnd* w = PeekWnd(hwnd);
-    if (!w) return;
-    Wnd* top = TopLevelOf(w);
-    top->backingDrawnOn = true;
-    RECT sr = ScreenWindowRect(top);
-    RECT r = bounds;
-    OffsetRect(&r, sr.left, sr.top);
-    MarkScreenDirty(r);
+    {
+      UserGuard g(UserLock());
+      Wnd* w = PeekWnd(hwnd);
+      if (!w) return;
+      Wnd* top = TopLevelOf(w);
+      top->backingDrawnOn = true;
+      NoteDrawn(top, bounds);
+    }
+    if (WindowDrawingHook hook = windowDrawingHook.load()) hook();
   }
   void Recompute(HDC h) {
     auto dc = platform::FindAs<platform::DcObj>(h);
@@ -72,6 +84,7 @@ class WinDC : public DcOwner {
     Wnd* top = TopLevelOf(w);
     static auto* empty = new std::shared_ptr<Surface>(NewSurface(1, 1, 32));
     dc->surf = top && BackingOf(top) ? top->backing : *empty;
+    hold = top && top != Desktop() ? HoldOf(top) : nullptr;
     POINT o = OffsetInTopLevel(w);
     bool window = (flags & DCX_WINDOW) != 0;
     if (!window) {
@@ -206,19 +219,38 @@ HDC GetDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, hwnd ? DCX_USESTYLE : 0); }
 HDC GetWindowDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, DCX_WINDOW | DCX_USESTYLE); }
 
 int ReleaseDC(HWND, HDC hdc) {
+  HWND drawnOn = nullptr;
   WinDC* o = nullptr;
   {
     std::lock_guard<std::mutex> g(Table().lock);
     auto it = Table().map.find(hdc);
     if (it == Table().map.end()) return 0;
-    if (it->second->ownDc) return 1;  // a class or window's own DC stays
-    o = it->second;
-    Table().map.erase(it);
+    drawnOn = it->second->hwnd;
+    // A class or window's own DC stays.
+    if (!it->second->ownDc) {
+      o = it->second;
+      Table().map.erase(it);
+    }
   }
-  DeleteDC(hdc);
-  delete o;
+  if (o) {
+    DeleteDC(hdc);
+    delete o;
+  }
+  // The end of a paint or of drawing outside one.
+  if (drawnOn) CommitWhenPainted(drawnOn);
   return 1;
 }
+
+namespace platform::user {
+
+int ReleaseDCUncommitted(HWND hwnd, HDC dc) {
+  CommitsPutOff putOff;
+  return ReleaseDC(hwnd, dc);
+}
+
+void SetWindowDrawingHook(WindowDrawingHook hook) { windowDrawingHook.store(hook); }
+
+}  // namespace platform::user
 
 HWND WindowFromDC(HDC hdc) {
   std::lock_guard<std::mutex> g(Table().lock);

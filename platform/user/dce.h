@@ -12,5 +12,14 @@ HDC GetPaintDC(HWND hwnd, const Region& paint);
 // Any geometry change: every open window DC recomputes its origin and clip
 // before its next drawing call.
 void BumpGeometry();
+// Releases a window DC without committing what it drew (see
+// window_commit.h): the caller's own paint commits it.
+int ReleaseDCUncommitted(HWND hwnd, HDC dc);
+
+// Tests: called on the drawing thread after each drawing call on a window
+// DC, once what it drew is noted (null in the program). A test that
+// composes the screen there sees every state a display could show.
+using WindowDrawingHook = void (*)();
+void SetWindowDrawingHook(WindowDrawingHook hook);
 
 }  // namespace platform::user

@@ -7,6 +7,7 @@
 #include "platform/user/core.h"
 #include "platform/user/dce.h"
 #include "platform/user/port_internal.h"
+#include "platform/user/window_commit.h"
 
 namespace platform::user {
 std::vector<RECT> ComposeNow();
@@ -77,6 +78,11 @@ void RemoveScreenObserver(int id) {
 }
 
 RECT ComposeScreen() {
+  platform::user::CommitThreadDrawing(platform::user::ThreadDrawingEnd::kReadsTheScreen);
+  return ComposeCommitted();
+}
+
+RECT ComposeCommitted() {
   const std::vector<RECT> parts = platform::user::ComposeNow();
   RECT all{0, 0, 0, 0};
   if (parts.empty()) return all;

@@ -68,7 +68,13 @@ void RemoveScreenObserver(int id);
 // Composes every visible top-level window (z-order, topmost windows, regions,
 // per-pixel alpha) and then the overlay into the screen surface where it was
 // marked dirty, and tells the observers of each part redone. Returns the
-// bounding box of what changed (empty when nothing did).
+// bounding box of what changed (empty when nothing did). A window's surface
+// shows as its last commit left it (see platform/user/window_commit.h): as
+// a display shows it, whichever thread composes.
+RECT ComposeCommitted();
+// The same, once what the calling thread has drawn outside a paint under
+// way is committed: a thread that draws and then reads the screen (a
+// screenshot, a lock of the screen for a drag) sees what it drew.
 RECT ComposeScreen();
 // Marks part of the screen for recomposition (the overlay changed).
 void InvalidateScreen(const RECT& rc);

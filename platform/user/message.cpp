@@ -15,8 +15,10 @@
 #include "platform/user/lost_characters.h"
 #include "platform/user/port_internal.h"
 #include "platform/user/queue.h"
+#include "platform/user/queued_input.h"
 #include "platform/user/scroll.h"
 #include "platform/user/winclass.h"
+#include "platform/user/window_commit.h"
 
 namespace platform::user {
 namespace {
@@ -104,6 +106,8 @@ bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ans
       q->lastCheck = TickNow();
       q->lastLook = q->lastCheck;
     }
+    // A look that may find a paint: the thread is not busy elsewhere.
+    if (!filter && (qs & QS_PAINT) && RangeMatches(WM_PAINT, first, last)) ThreadLooksForPaints();
     if (qs & QS_POSTMESSAGE) {
       std::unique_lock<std::mutex> g(WaitLock());
       for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
@@ -241,6 +245,8 @@ bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ans
     }
     if (!have) {
       CheckMouseHover(ti);
+      // Between two messages: what the thread finished drawing shows now.
+      CommitThreadDrawing(ThreadDrawingEnd::kFoundNoMessage);
       return false;
     }
     if (!found.ansi && ansi) {
@@ -294,6 +300,7 @@ void WaitForQueue(ThreadInfo* ti, DWORD mask) {
     if (hover.TickAt() < deadline.TickAt()) deadline = hover;
   }
   Waitable* list[1] = {q};
+  CommitThreadDrawing(ThreadDrawingEnd::kWaits);
   IdleWait idle(q);
   WaitForWaitables(list, 1, false, deadline);
 }
@@ -588,6 +595,15 @@ DWORD GetMessagePos() {
 }
 
 LONG GetMessageTime() { return static_cast<LONG>(CurrentThread()->current.time); }
+
+namespace platform::user {
+
+bool HandlingQueuedMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const MSG& current = CurrentThread()->current;
+  return current.hwnd == hwnd && current.message == msg && current.wParam == wParam && current.lParam == lParam;
+}
+
+}  // namespace platform::user
 LPARAM GetMessageExtraInfo() { return CurrentThread()->extraInfo; }
 LPARAM SetMessageExtraInfo(LPARAM info) {
   ThreadInfo* ti = CurrentThread();
@@ -642,6 +658,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD ms, 
     keep.push_back(std::move(obj));
   }
   MsgQueue* q = ti->queue.get();
+  CommitThreadDrawing(ThreadDrawingEnd::kWaits);
   IdleWait idle(q);
   bool waitAll = (flags & MWMO_WAITALL) != 0;
   ClockDeadline deadline = ClockDeadline::After(ms);

@@ -13,6 +13,7 @@
 #include "platform/user/dce.h"
 #include "platform/user/display_port.h"
 #include "platform/user/queue.h"
+#include "platform/user/window_commit.h"
 
 namespace platform::user {
 namespace {
@@ -246,17 +247,22 @@ bool SendPendingNcAndErase(HWND hwnd, bool erase, HDC paintDc) {
     er = erase && w->erase;
     if (er) w->erase = false;
   }
+  // Both are part of a paint: what they draw shows with it.
   if (nc) {
     HRGN r = CreateRectRgn(0, 0, 0, 0);
     auto obj = platform::FindAs<platform::RegionObj>(r);
     if (obj) obj->rgn = ncArea;
+    PaintingBegins();
     SendW(hwnd, WM_NCPAINT, reinterpret_cast<WPARAM>(r), 0);
+    PaintingEnds();
     DeleteObject(r);
   }
   if (!er) return false;
+  PaintingBegins();
   HDC dc = paintDc ? paintDc : GetDCEx(hwnd, nullptr, DCX_CACHE | DCX_USESTYLE);
   LRESULT done = SendW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   if (!paintDc) ReleaseDC(hwnd, dc);
+  PaintingEnds();
   return done != 0;
 }
 
@@ -265,16 +271,19 @@ void SettleFrameAfterPaint(HWND hwnd) {
   {
     UserGuard g(UserLock());
     Wnd* w = PeekWnd(hwnd);
-    if (!w || w->inPaint || w->update.Empty()) return;
-    if (!Region::Combine(w->update, ClientInWindow(w), RGN_AND).Empty()) return;
-    if (w->ncPaint) {
-      frameOwed = true;
-    } else {
-      w->update = Region();
-      UpdatePaintCount(w);
+    if (!w || w->inPaint) return;
+    if (!w->update.Empty() && Region::Combine(w->update, ClientInWindow(w), RGN_AND).Empty()) {
+      if (w->ncPaint) {
+        frameOwed = true;
+      } else {
+        w->update = Region();
+        UpdatePaintCount(w);
+      }
     }
   }
   if (frameOwed) SendPendingNcAndErase(hwnd, false, nullptr);
+  // A handler that drew through GetDC and validated: its paint ends here.
+  PaintEnded(hwnd);
 }
 
 }  // namespace platform::user
@@ -304,7 +313,6 @@ using namespace platform::user;
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!ps) return nullptr;
   memset(ps, 0, sizeof(*ps));
-  HideCaret(hwnd);
   bool owedErase;
   {
     UserGuard g(UserLock());
@@ -312,13 +320,19 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     if (!w) return nullptr;
     owedErase = w->erase;
   }
+  // Until EndPaint, what the thread draws is part of this paint.
+  PaintingBegins();
+  HideCaret(hwnd);
   // The non-client area first.
   SendPendingNcAndErase(hwnd, false, nullptr);
   Region paint;
   {
     UserGuard g(UserLock());
     Wnd* w = PeekWnd(hwnd);
-    if (!w) return nullptr;
+    if (!w) {
+      PaintingEnds();
+      return nullptr;
+    }
     paint = Region::Combine(w->update, Region(RECT{w->client.left - w->wnd.left, w->client.top - w->wnd.top,
                                                    w->client.right - w->wnd.left, w->client.bottom - w->wnd.top}),
                             RGN_AND);
@@ -352,8 +366,10 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     Wnd* w = PeekWnd(hwnd);
     if (w) w->inPaint = false;
   }
-  ReleaseDC(hwnd, ps->hdc);
+  ReleaseDCUncommitted(hwnd, ps->hdc);
   ShowCaret(hwnd);
+  PaintingEnds();
+  PaintEnded(hwnd);
   return TRUE;
 }
 
@@ -381,6 +397,8 @@ bool AreaFromArgs(Wnd* w, const RECT* rc, HRGN rgn, bool frame, Region* out) {
 // and background go first (RDW_ERASENOW with RDW_UPDATENOW), for the
 // children too when `eraseChildren`.
 void PaintNow(HWND hwnd, bool children, bool erase = false, bool eraseChildren = false) {
+  // What these paints draw is committed when the last of them has ended.
+  PaintSequence sequence(hwnd);
   if (erase) SendPendingNcAndErase(hwnd, true, nullptr);
   bool needs;
   std::vector<HWND> kids;
@@ -526,11 +544,27 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
   RECT src = scroll ? *scroll : client;
   RECT cl = clip ? *clip : client;
   IntersectRect(&cl, &cl, &client);
-  // Move the pixels inside the window's surface.
+  // Move the pixels inside the window's surface. They reach the screen with
+  // the paint of what the move uncovers, not before.
   HDC dc = GetDCEx(hwnd, nullptr, DCX_CACHE | DCX_USESTYLE);
   HRGN exposed = CreateRectRgn(0, 0, 0, 0);
   ScrollDC(dc, dx, dy, &src, &cl, exposed, nullptr);
-  ReleaseDC(hwnd, dc);
+  ReleaseDCUncommitted(hwnd, dc);
+  // What moved in from where the window cannot be seen (beyond a parent's
+  // edge, under a child it clips) is not its picture: painted again too.
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    auto rgn = platform::FindAs<platform::RegionObj>(exposed);
+    if (w && rgn) {
+      Region vis = VisibleRegion(w, true, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0);
+      vis.Offset(w->wnd.left - w->client.left, w->wnd.top - w->client.top);  // client coordinates
+      Region hidden = Region::Combine(Region(src), vis, RGN_DIFF);
+      hidden.Offset(dx, dy);
+      hidden &= Region(cl);
+      if (!hidden.Empty()) rgn->rgn = Region::Combine(rgn->rgn, hidden, RGN_OR);
+    }
+  }
   // The update region moves with the contents.
   {
     UserGuard g(UserLock());

@@ -10,6 +10,7 @@
 #include "platform/user/core.h"
 #include "platform/user/port_internal.h"
 #include "platform/user/queue.h"
+#include "platform/user/window_commit.h"
 
 namespace platform::user {
 namespace {
@@ -121,6 +122,8 @@ bool SendMessageCore(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool ansi, DWORD
   }
   ClockDeadline deadline = ClockDeadline::After(timeout);
   MsgQueue* q = me->queue.get();
+  // What the thread drew shows while it waits for the answer.
+  CommitThreadDrawing(ThreadDrawingEnd::kFoundNoMessage);
   // Handling what others send while waiting keeps the thread responsive.
   std::optional<IdleWait> idle;
   if (!(smtoFlags & SMTO_BLOCK)) idle.emplace(q);

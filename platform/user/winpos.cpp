@@ -9,6 +9,7 @@
 #include "platform/kernel/modules.h"
 #include "platform/user/core.h"
 #include "platform/user/port_internal.h"
+#include "platform/user/window_commit.h"
 
 namespace platform::user {
 namespace {
@@ -249,6 +250,9 @@ bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UI
       if (!sizeChanged && !(flags & SWP_SHOWWINDOW) && !moved && w->IsTopLevel()) rdw = RDW_INVALIDATE | RDW_FRAME;
       if (sizeChanged && !clientSizeChanged && !(flags & SWP_FRAMECHANGED)) rdw |= RDW_FRAME;
       InvalidateWindowArea(w, nullptr, rdw);
+      // A top-level window shown, or resized, shows once its paints have
+      // ended, not before (its surface holds nothing, or only a corner).
+      if (w->IsTopLevel() && (sizeChanged || (flags & SWP_SHOWWINDOW))) HoldUntilPainted(w);
     }
     Wnd* top = TopLevelOf(w);
     if (top && top->IsTopLevel()) {

@@ -13,6 +13,8 @@
 #include "app/package_store.h"
 #include "app/startup_data.h"
 #include "app/tests/held_database.h"
+#include "app/tests/other_desk_at_begin.h"
+#include "platform/base/codepage.h"
 #include "records/costume_manager_dlg.h"
 #include "records/package_dlg.h"
 #include "records/product_catalog.h"
@@ -115,13 +117,23 @@ class CatalogueDeleteTest : public CatalogueTest {
     std::function<void(CWnd*)> remove;
     std::function<std::string(CWnd*)> listed;
   };
-  std::string DeleteAfter(const Step& step, const char8_t* otherDesk, std::vector<int> answers) {
+  // With `atBegin` the other desk stores at the moment the delete begins
+  // its transaction, after this desk's question whether to delete.
+  std::string DeleteAfter(const Step& step, const char8_t* otherDesk, std::vector<int> answers,
+                          bool atBegin = false) {
     return step.open([&](CWnd* d) {
-      Other(otherDesk);
       for (int answer : answers) boxes_->QueueAnswer(answer);
+      if (!atBegin) {
+        Other(otherDesk);
+        step.remove(d);
+        return;
+      }
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), platform::Utf8ToGbk(reinterpret_cast<const char*>(otherDesk)));
       step.remove(d);
+      EXPECT_TRUE(other.Stored());
     });
   }
+  void ExpectChangedEntriesAskedAbout(bool atBegin);
   template <class Dialog>
   std::string RunAndRead(const std::function<void(CWnd*)>& body, const std::function<std::string(Dialog*)>& read) {
     Dialog dialog;
@@ -201,7 +213,7 @@ class CatalogueDeleteTest : public CatalogueTest {
 // An entry the other desk changed since this desk read it: the delete asks
 // about it, naming the change; 否 keeps it, shown as stored, and 是 deletes
 // it with the other desk's change.
-TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskChangedIsAskedAboutBeforeItIsDeleted) {
+void CatalogueDeleteTest::ExpectChangedEntriesAskedAbout(bool atBegin) {
   struct Case {
     const char* name;
     Step step;
@@ -233,7 +245,7 @@ TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskChangedIsAskedAboutBeforeItIsDele
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string listed = DeleteAfter(c.step, c.otherDesk, {IDOK, c.answer});
+    const std::string listed = DeleteAfter(c.step, c.otherDesk, {IDOK, c.answer}, atBegin);
     const Boxes boxes = TakeBoxes();
     EXPECT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
     if (boxes.size() != 2) continue;
@@ -242,6 +254,16 @@ TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskChangedIsAskedAboutBeforeItIsDele
     EXPECT_EQ(listed, c.listed);
     EXPECT_EQ(Rows(c.stored), c.answer == IDYES ? 0 : 1);
   }
+}
+
+TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskChangedIsAskedAboutBeforeItIsDeleted) {
+  ExpectChangedEntriesAskedAbout(false);
+}
+
+// The same change stored as the delete begins its transaction: the delete
+// compares in it, and so sees the change.
+TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskChangedAsTheDeleteBeganIsAskedAbout) {
+  ExpectChangedEntriesAskedAbout(true);
 }
 
 // An entry the other desk deleted since this desk read it: the delete says

@@ -277,9 +277,11 @@ TEST_F(CustomerEditScreenTest, TheScenicSpotBoxShowsTheRecordsOwnSpotWhole) {
 
 // Long texts of the record show whole, the record's own when the dialog
 // opens and the other desk's, stored since this desk opened it and loaded
-// by 是 in the question. The scenic spot's box is fitted to it (a spot
-// longer than the room shows whole in the dropped list), the package's box
-// and the wedding costume's button take room from the labels of their row.
+// by 是 in the question: the text's ink in the box's field (the button's
+// face) is all of it. The scenic spot's box takes room from the card
+// numbers' labels and boxes of its row (a spot longer than that shows whole
+// in the dropped list), the package's box and the wedding costume's button
+// from the labels of their row.
 TEST_F(CustomerEditScreenTest, TheRecordsOwnAndTheOtherDesksLongTextsShowWhole) {
   struct Case {
     const char* field;
@@ -287,7 +289,7 @@ TEST_F(CustomerEditScreenTest, TheRecordsOwnAndTheOtherDesksLongTextsShowWhole) 
     int control;
     const char* shown;  // starred where the pick list lacks it
   } const cases[] = {
-      {"外景地", "海滨公园南门", IDC_EDITLIST_SCENIC_SPOT, "*海滨公园南门"},
+      {"外景地", "海滨公园南门外长沙滩B", IDC_EDITLIST_SCENIC_SPOT, "*海滨公园南门外长沙滩B"},
       {"套系", "豪华婚纱套", IDC_EDITLIST_PACKAGE, "*豪华婚纱套"},
       {"婚期服装", "WD2026-A0123456789", IDC_EDITLIST_WEDDING_COSTUME, "WD2026-A0123456789"},
   };
@@ -307,7 +309,7 @@ TEST_F(CustomerEditScreenTest, TheRecordsOwnAndTheOtherDesksLongTextsShowWhole) 
       Select({0});
       boxes_->Clear();
       std::string shown;
-      int room = 0, needed = 0, dropped = 0;
+      int inkShown = 0, inkOfText = 0, dropped = 0;
       ModalScript script;
       script.Queue([&](CWnd* d) {
         if (other) {
@@ -317,23 +319,36 @@ TEST_F(CustomerEditScreenTest, TheRecordsOwnAndTheOtherDesksLongTextsShowWhole) 
           ModalScript::Press(d, IDOK);
         }
         HWND control = ::GetDlgItem(d->m_hWnd, c.control);
+        d->ShowWindow(SW_SHOW);
+        d->UpdateWindow();
+        if (c.control == IDC_EDITLIST_SCENIC_SPOT && other) pagetest::SaveScreen("customer_edit_long_spot.png");
         CString text;
         d->GetDlgItemText(c.control, text);
         shown = text.GetString();
-        CRect client;
-        ::GetClientRect(control, &client);
+        // A box's field beside its button, a button's face inside its
+        // edges; the text's ink there is as wide as the text drawn alone.
         const bool box = c.control != IDC_EDITLIST_WEDDING_COSTUME;
-        // A box's field beside its button, a button's face inside its edges.
-        room = client.Width() - (box ? ::GetSystemMetrics(SM_CXVSCROLL) : 2 * ::GetSystemMetrics(SM_CXEDGE));
-        needed = TextExtentIn(control, c.shown).cx + 2;
-        dropped = box ? static_cast<int>(::SendMessage(control, CB_GETDROPPEDWIDTH, 0, 0)) : room;
+        CRect field;
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (box && ::GetComboBoxInfo(control, &info)) {
+          field = info.rcItem;
+        } else {
+          ::GetClientRect(control, &field);
+          field.DeflateRect(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CYEDGE));
+        }
+        ::MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&field), 2);
+        const std::pair<int, int> ink = DarkColumns(field);
+        inkShown = ink.second - ink.first;
+        inkOfText = InkWidthOfText(control, c.shown);
+        dropped = box ? static_cast<int>(::SendMessage(control, CB_GETDROPPEDWIDTH, 0, 0)) : inkOfText;
         ModalScript::Press(d, IDCANCEL);
       });
       page_->EditSelected();
       EXPECT_EQ(BoxTexts().size(), other ? 1u : 0u);
       EXPECT_EQ(shown, c.shown);
-      EXPECT_GE(room, needed);
-      EXPECT_GE(dropped, needed);
+      EXPECT_EQ(inkShown, inkOfText);
+      EXPECT_GE(dropped, inkOfText);
     }
   }
 }

@@ -11,6 +11,7 @@
 
 #include "app/card_levels.h"
 #include "app/tests/held_database.h"
+#include "app/tests/other_desk_at_begin.h"
 #include "contact/follow_up_coverage.h"
 #include "contact/follow_up_entry.h"
 #include "controls/progress_dlg.h"
@@ -374,7 +375,7 @@ TEST_F(CustomerPageRecordsTest, ADeleteAsksAgainAboutARecordTheOtherDeskChangedS
   EXPECT_EQ(calls[2].caption, "记录已被修改");
   EXPECT_EQ(calls[2].text,
             "在本程序读取客户K001的记录之后，另一程序修改了其中的：\n    累计付款\n\n"
-            "是：仍然删除（另一程序的修改一并删除）\n否：不删除，显示另一程序保存的内容");
+            "是：仍然删除（另一程序对这一项的修改一并删除）\n否：不删除，显示另一程序保存的内容");
   EXPECT_EQ(calls[2].type & 0xF, static_cast<UINT>(MB_YESNO));
   EXPECT_EQ(calls[3].caption, "记录已被删除");
   EXPECT_EQ(calls[3].text, "在本程序读取客户K003的记录之后，另一程序已将它删除。");
@@ -431,4 +432,78 @@ TEST_F(CustomerPageRecordsTest, AnAnswerGivenOverARecordChangedOnceMoreIsAskedAg
   EXPECT_NE(answered.texts[2].find("\n    先生电话\n"), std::string::npos) << answered.texts[2];
   EXPECT_EQ(Count("select * from list"), 0);
   EXPECT_EQ(List().GetItemCount(), 0);
+}
+
+namespace {
+
+// The name the desk knows a column of the customer table by: its entry's
+// caption, else the column's own name.
+std::string CustomerCaption(const std::string& field) {
+  for (int i = 0; i < kColCustomerCount; ++i)
+    if (field == g_ColCustomer[i].szField) return g_ColCustomer[i].szCaption;
+  return field;
+}
+
+}  // namespace
+
+// The list shows some of a record's columns; a change the other desk
+// stores to any column, shown or not, as this desk's delete begins its
+// transaction is asked about by the name the desk knows it by, and 否
+// keeps the record as stored, every column of it: the next change asks
+// about that one alone.
+TEST_F(CustomerPageRecordsTest, ADeleteAsksAboutAnyColumnTheOtherDeskChangedAsItBegan) {
+  const int id = AddCustomer({{"客户编号", "K001"}, {"先生姓名", "张"}});
+  Open();
+  const std::vector<apptest::StoredColumn> columns = apptest::StoredColumns(dir_.File("db.mdb"), "list");
+  ASSERT_GT(columns.size(), 50u);
+  for (const apptest::StoredColumn& column : columns) {
+    SCOPED_TRACE(column.name);
+    Select({RowOf(id)});
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDOK);
+    boxes_->QueueAnswer(IDNO);
+    {
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), apptest::ChangeOfColumn("list", column, id));
+      page_->DeleteSelected();
+      EXPECT_TRUE(other.Stored());
+    }
+    EXPECT_EQ(apptest::FieldsNamed(*boxes_, 1), CustomerCaption(column.name));
+    ASSERT_EQ(Count("select * from list"), 1);
+    const int shown = ColumnOf(column.name.c_str());
+    if (shown < 0) continue;
+    EXPECT_EQ(List().GetItemText(RowOf(id), shown).GetString(),
+              Value(CString("select * from list where ID=") + std::to_string(id).c_str(), column.name.c_str()));
+  }
+}
+
+// The other desk writes a note into 备注, which the list does not show,
+// after this desk's list read the record: the delete asks, naming it; 否
+// keeps the note, 是 deletes the record with it. This desk's own save of
+// the record from its dialog is no other desk's change: the delete after
+// it asks nothing.
+TEST_F(CustomerPageRecordsTest, ANoteTheListDoesNotShowIsAskedAboutAndThisDesksOwnSaveIsNot) {
+  ASSERT_EQ(ColumnOf("备注"), -1);
+  const int id = AddCustomer({{"客户编号", "0000T2A01"}, {"先生姓名", "张"}, {"咨询日期", "2026-05-01"}});
+  Open();
+  OtherDeskRuns(dir_.File("db.mdb"), u8"update list set 备注='客人要求加洗10张' where 客户编号='0000T2A01'");
+  Select({RowOf(id)});
+  boxes_->QueueAnswer(IDOK);
+  boxes_->QueueAnswer(IDNO);
+  page_->DeleteSelected();
+  EXPECT_EQ(apptest::FieldsNamed(*boxes_, 1), "备注");
+  EXPECT_EQ(Count("select * from list where 备注='客人要求加洗10张'"), 1);
+
+  ModalScript script;
+  script.Queue([](CWnd* d) {
+    d->SetDlgItemText(IDC_EDITLIST_REMARK, "客人要求加洗12张");
+    ModalScript::Press(d, IDOK);
+  });
+  Select({RowOf(id)});
+  page_->EditSelected();
+  ASSERT_EQ(Count("select * from list where 备注='客人要求加洗12张'"), 1);
+  Select({RowOf(id)});
+  boxes_->Clear();
+  page_->DeleteSelected();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"是否删除选定记录,以及与它们相关的电话回访记录?"});
+  EXPECT_EQ(Count("select * from list"), 0);
 }

@@ -17,6 +17,8 @@
 #include "contact/sms_compose_page.h"
 #include "contact/sms_queue_window.h"
 #include "contact/tests/sms_queue_test_view.h"
+#include "controls/fit_to_text.h"
+#include "controls/list_helpers.h"
 #include "controls/tests/page_test_support.h"
 #include "records/column_chooser.h"
 #include "records/customer_page.h"
@@ -286,3 +288,70 @@ TEST_F(HandOffTest, TheRemindersRecountAfterASendTickAndAgainWhenItsResultIsIn) 
 }
 
 }  // namespace
+
+namespace {
+
+// Runs a statement on the main connection, expecting it to succeed.
+void RunSql(const char* sql) {
+  g_pDb->Execute(sql);
+  ASSERT_TRUE(g_pDb->LastSucceeded()) << sql << ": " << g_pDb->LastErrorText().GetString();
+}
+
+// Copies a table's rows onto itself until it holds `rows` of them.
+void GrowTo(const char* table, const char* columns, int rows) {
+  for (int held = 1; held < rows;) {
+    const int more = std::min(held, rows - held);
+    const std::string sql = std::string("insert into ") + table + " (" + columns + ") select top " +
+                            std::to_string(more) + " " + columns + " from " + table;
+    RunSql(sql.c_str());
+    held += more;
+  }
+}
+
+}  // namespace
+
+// A studio of a hundred thousand customers: 1318 records to pick up and
+// 10000 failed messages. Every caption of the reminders' strip lies inside
+// its button, 4 pixels clear of the face's edge or more; the quick
+// queries and the SMS buttons stay inside their groups, the groups apart
+// and inside the pane.
+TEST_F(HandOffTest, TheRemindersStripHoldsTheCountsOfALargeStudio) {
+  RunSql("insert into list (取件日期,件总数,到件数量,取件数量) values ('2026-05-07',3,3,2)");
+  GrowTo("list", "取件日期,件总数,到件数量,取件数量", 1318);
+  RunSql("insert into 短信发送队列 (先生,号码,内容,已失败) values ('王','13800000001','您好',1)");
+  GrowTo("短信发送队列", "先生,号码,内容,已失败", 10000);
+  OpenPanel();
+  dlg_meiritixing* pane = page_->m_pRemindersPane;
+  SetDateCtrlText(&pane->m_date, "2026-05-07");
+  pane->RefreshSummary();
+  ASSERT_EQ(Text(pane->m_btnPickup), "有 1318 个客户可以取件 [察看]");
+  ASSERT_EQ(Text(pane->m_btnSmsFailed), "10000 条失败");
+  pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pagetest::SaveScreen("reminders_large_studio.png");
+
+  auto placed = [&](HWND w) {
+    CRect r;
+    ::GetWindowRect(w, &r);
+    pane->ScreenToClient(&r);
+    return r;
+  };
+  const CRect quick = placed(ChildWithText(pane->m_hWnd, "快速查询"));
+  const CRect sms = placed(ChildWithText(pane->m_hWnd, "短信队列"));
+  CRect client;
+  pane->GetClientRect(&client);
+  EXPECT_LT(quick.right, sms.left);
+  EXPECT_LE(sms.right, client.right);
+  const int clear = ::GetSystemMetrics(SM_CXEDGE) + 4;
+  CXPButton* const buttons[] = {&pane->m_btnShooting, &pane->m_btnProof,       &pane->m_btnLayout,
+                                &pane->m_btnPickup,   &pane->m_btnBridal,      &pane->m_btnBirthday,
+                                &pane->m_btnBabyBirthday, &pane->m_btnAnniversary, &pane->m_btnSmsWaiting,
+                                &pane->m_btnSmsFailed};
+  for (CXPButton* button : buttons) {
+    const std::string caption = Text(*button);
+    SCOPED_TRACE(caption);
+    const CRect r = placed(button->m_hWnd);
+    EXPECT_GE(r.Width(), TextExtentIn(button->m_hWnd, caption.c_str()).cx + 2 * clear);
+    const CRect& group = button == &pane->m_btnSmsWaiting || button == &pane->m_btnSmsFailed ? sms : quick;
+    EXPECT_TRUE(r.left > group.left && r.right < group.right) << r.left << ".." << r.right;
+  }
+}

@@ -714,8 +714,9 @@ void CKTControlComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   GetLBText(static_cast<int>(lpDIS->itemID), strText);
   const BOOL bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
   CRect rc(lpDIS->rcItem);
-  const COLORREF clrText =
-      pPaintManager->GetRectangleTextColor(bSelected, FALSE, TRUE, FALSE, FALSE, ktBarTypePopup, ktBarPopup);
+  // A palette index, or a colour as it is.
+  const COLORREF clrText = pPaintManager->GetPaletteColor(
+      pPaintManager->GetRectangleTextColor(bSelected, FALSE, TRUE, FALSE, FALSE, ktBarTypePopup, ktBarPopup));
   if (bSelected)
     pPaintManager->DrawRectangle(pDC, rc, bSelected, FALSE, TRUE, FALSE, FALSE, ktBarTypePopup, ktBarPopup);
   else

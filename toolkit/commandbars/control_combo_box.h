@@ -88,6 +88,9 @@ class CKTControlComboBoxList : public CKTControlComboBoxPopupBar {
   void DoPropExchange(CKTPropExchange* pPX) override;
   void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
   int OnKeyboardHookKeyDown(UINT nChar, LPARAM lParam) override;
+  // The wheel, which comes to the open list's hook wherever the pointer
+  // is, scrolls the list's rows.
+  int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
   void Copy(CKTCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
   CKTCommandBar* Clone(BOOL bRecursive) override;
 

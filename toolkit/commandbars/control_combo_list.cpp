@@ -255,6 +255,15 @@ BOOL CKTControlComboBoxList::ProcessHookKeyDown(CKTControlComboBox* pComboBox, U
 
 // ---- Mouse
 
+int CKTControlComboBoxList::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam,
+                                          LRESULT& lResult) {
+  if (!hWnd && nMessage == WM_MOUSEWHEEL && m_hWnd && IsWindowVisible()) {
+    DefWindowProc(WM_MOUSEWHEEL, wParam, lParam);
+    return 1;
+  }
+  return CKTControlComboBoxPopupBar::OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
+}
+
 void CKTControlComboBoxList::OnMouseMove(UINT nFlags, CPoint point) {
   CRect rcClient;
   GetClientRect(&rcClient);

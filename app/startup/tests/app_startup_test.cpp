@@ -1,4 +1,7 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -9,9 +12,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -24,6 +29,7 @@
 #include "app/app_root.h"
 #include "app/startup_data.h"
 #include "app/app_globals.h"
+#include "app/shown_instance.h"
 #include "app/frame/main_frame.h"
 #include "app/frame/main_panel.h"
 #include "app/res/frame_ids.h"
@@ -49,6 +55,7 @@
 #include "platform/user/core.h"
 #include "platform/user/display_port.h"
 #include "platform/user/queue.h"
+#include "platform/user/tests/frame_grabber.h"
 #include "toolkit/skin/skin_manager.h"
 #include "toolkit/commandbars/control.h"
 #include "toolkit/commandbars/menu_bar.h"
@@ -56,6 +63,20 @@
 #ifndef TAMS_SKINS_FOLDER
 #define TAMS_SKINS_FOLDER "../../../build/bin/skins"
 #endif
+
+// The bound from which the run-time allocator maps blocks of their own, as
+// the program last set it (-1 before it set one). The program's settings
+// of the allocator pass through here on their way to it, so that a start's
+// test sees the bound in force at any moment, under the sanitizers too,
+// whose allocator takes no such setting.
+static std::atomic<int> g_mappedFromAsked{-1};
+
+extern "C" int mallopt(int param, int value) {
+  using Setting = int (*)(int, int);
+  static const Setting allocators = reinterpret_cast<Setting>(dlsym(RTLD_NEXT, "mallopt"));
+  if (param == M_MMAP_THRESHOLD) g_mappedFromAsked = value;
+  return allocators ? allocators(param, value) : 0;
+}
 
 namespace {
 
@@ -214,6 +235,24 @@ class LoginAnswer {
  private:
   std::atomic<bool> stop_{false};
   std::thread thread_;
+};
+
+// What a program that the user sees holds, as its start took them: its
+// shown mark and the single-instance guard.
+class RunningProgramMarks {
+ public:
+  RunningProgramMarks()
+      : shown_(CreateMutexA(nullptr, FALSE, kShownInstanceMarkName)),
+        guard_(CreateMutexA(nullptr, FALSE, kInstanceMutexName)) {}
+  ~RunningProgramMarks() {
+    CloseHandle(guard_);
+    CloseHandle(shown_);
+  }
+  RunningProgramMarks(const RunningProgramMarks&) = delete;
+  RunningProgramMarks& operator=(const RunningProgramMarks&) = delete;
+
+ private:
+  HANDLE shown_, guard_;
 };
 
 TEST_F(AppStartupTest, MissingBackgroundEndsTheRunBeforeTheSplash) {
@@ -385,6 +424,77 @@ TEST_F(AppStartupTest, LoginOpensTheMainWindowAndCancelEndsTheRun) {
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
   EXPECT_EQ(ZV_Common::Singleton<CMainFrame>::Instance(), nullptr);
   EXPECT_EQ(ZV_Common::Singleton<dlg_main>::InstancePtr(), nullptr);
+}
+
+// From the splash to the main window with its first page, every frame a
+// display could show (the screen composed after each drawing call) holds
+// each window either as its paints left it or not yet at all: none shows a
+// surface nothing has painted on yet (black where the settled screen is
+// not: a black body, menu bar or list) or a paint half done.
+TEST_F(AppStartupTest, NoFrameOfTheStartShowsAWindowBeforeItsPaintsEnded) {
+  AddTemplate();
+  AddBackgrounds();
+  // A run of black this long in a frame's row is unpainted surface, unless
+  // the settled screen has it too.
+  constexpr int kBlackRun = 64;
+  struct BlackRun {
+    int frame, y, x0, x1;
+  };
+  std::vector<BlackRun> runs;
+  int frames = 0;
+  bool mainWindowSeen = false;
+  wmtest::FrameGrabber grabber([&](const RECT& part) {
+    ++frames;
+    auto screen = platform::ScreenSurface();
+    for (int y = part.top; y < part.bottom; ++y) {
+      int from = part.left;
+      for (int x = part.left; x <= part.right; ++x) {
+        if (x < part.right && (screen->Get(x, y) & 0xFFFFFF) == 0) continue;
+        if (x - from >= kBlackRun && runs.size() < 100000) runs.push_back(BlackRun{frames, y, from, x});
+        from = x + 1;
+      }
+    }
+    // The first frame with the main window's caption on the screen.
+    if (!mainWindowSeen && theApp.m_pMainWnd && theApp.m_pMainWnd->IsWindowVisible()) {
+      CRect frame;
+      theApp.m_pMainWnd->GetWindowRect(&frame);
+      const POINT caption{std::max<LONG>(0, frame.left) + 40, std::max<LONG>(0, frame.top) + 1};
+      const COLORREF shown = screen->ToColor(screen->Get(caption.x, caption.y)) & 0xFFFFFF;
+      if (PtInRect(&part, caption) && shown != GetSysColor(COLOR_BACKGROUND)) {
+        mainWindowSeen = true;
+        EXPECT_TRUE(platform::SaveScreenForInspection("start_first_frame_of_the_main_window.png"));
+      }
+    }
+  });
+  {
+    startuptest::ClockPusher clock;
+    LoginAnswer enter(IDOK);
+    ASSERT_TRUE(theApp.InitInstance());
+  }
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  Pump(300);  // the customer page's first load
+  platform::display::ComposeScreen();
+  EXPECT_GT(frames, 0);
+  EXPECT_TRUE(mainWindowSeen);
+  auto screen = platform::ScreenSurface();
+  int unpainted = 0;
+  std::string first;
+  for (const BlackRun& r : runs) {
+    const int mid = (r.x0 + r.x1) / 2;
+    if ((screen->Get(mid, r.y) & 0xFFFFFF) == 0) continue;
+    if (unpainted++ == 0) {
+      HWND at = WindowFromPoint(POINT{mid, r.y});
+      char cls[64] = {};
+      if (at) GetClassNameA(at, cls, sizeof cls);
+      first = "frame " + std::to_string(r.frame) + ", row " + std::to_string(r.y) + " from " +
+              std::to_string(r.x0) + " to " + std::to_string(r.x1) + ", over " + cls;
+    }
+  }
+  EXPECT_EQ(unpainted, 0) << "rows of frames black where the window shows otherwise; the first: " << first;
+
+  platform::MessageBoxRecorder boxes(IDOK);
+  theApp.m_pMainWnd->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(TakeQuit());
 }
 
 // Another program commits to the database while the login shows, keeping
@@ -672,8 +782,8 @@ TEST_F(AppStartupTest, ServerSwitchesRegisterOrUnregisterAndEndTheRun) {
 }
 
 TEST_F(AppStartupTest, SecondStartInTheSameSessionBringsTheFrameBack) {
-  // The first instance: its mutex and its frame, hidden in the tray.
-  HANDLE first = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
+  // The first instance: its marks and its frame, hidden in the tray.
+  auto first = std::make_unique<RunningProgramMarks>();
   HWND frame = CreateWindowExA(0, "STATIC", GetAppTitle(), WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,
                                nullptr, nullptr);
   ASSERT_NE(frame, nullptr);
@@ -685,8 +795,32 @@ TEST_F(AppStartupTest, SecondStartInTheSameSessionBringsTheFrameBack) {
   ASSERT_EQ(boxes.Calls().size(), 1u);
   EXPECT_EQ(boxes.Calls()[0].text, kMsgAlreadyRunning);
   EXPECT_FALSE(splashShown_);
+  EXPECT_FALSE(HoldsShownInstanceMark());
   DestroyWindow(frame);
-  CloseHandle(first);
+}
+
+// A start made while the last run ends out of sight (its guard held, its
+// shown mark let go) waits on its splash, saying so; when that run is
+// still not over after the wait's bound, the start ends, saying why,
+// having read and written nothing of the program's files.
+TEST_F(AppStartupTest, AStartWhileTheLastRunWillNotEndSaysSoAndEnds) {
+  AddTemplate();
+  AddBackgrounds();
+  HANDLE ending = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
+  std::vector<std::string> told;
+  CTAMSDlg::s_statusObserver = [&](const char* text) { told.push_back(text); };
+  platform::MessageBoxRecorder boxes;
+  {
+    startuptest::ClockPusher clock(200);
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_GE(clock.Elapsed(), kLastRunWaitMs);
+  }
+  CloseHandle(ending);
+  EXPECT_EQ(told, (std::vector<std::string>{kStatusAwaitingLastRun, kStatusLastRunNotOver}));
+  EXPECT_TRUE(boxes.Calls().empty());
+  EXPECT_EQ(theApp.m_hMutex, nullptr);
+  EXPECT_EQ(g_pDb, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(File("data/db.mdb")));
 }
 
 // ---- across processes ----
@@ -795,23 +929,45 @@ long ThreadHeapsResidentKb() {
   return kb;
 }
 
+// Whether large blocks are mapped apart on this thread now. Under the
+// run-time allocator: a block of half the heaps' bound taken here (more
+// than the free memory of a heap of the test's start holds, so that it
+// cannot be cut from it) is one the allocator mapped of its own; such a
+// block is whole pages, what it holds reaching most of a page past what
+// was asked, where a block of a heap holds a few bytes more at the most.
+// Under the sanitizers, whose allocator maps such a block apart whatever it
+// is told: the program has asked the allocator to map from the scope's
+// bound.
+bool LargeBlocksAreMappedApartNow() {
+#if defined(__SANITIZE_ADDRESS__)
+  return g_mappedFromAsked.load() == static_cast<int>(LargeBlocksMappedApart::kMappedFrom);
+#else
+  constexpr size_t kAsked = HeapWarmup::kHeapBlockMax / 2;
+  constexpr size_t kMostOfAPage = 2048;
+  void* block = std::malloc(kAsked);
+  const bool apart = block && malloc_usable_size(block) >= kAsked + kMostOfAPage;
+  std::free(block);
+  return apart;
+#endif
+}
+
 // The start as the program makes it, in the program folder its parent
 // gives, up to the main window and the program's first idle moment; then
 // what the parent reads, written to the file it gives: how much the
 // threads' heaps hold, the percentages a conversion reached and at how
-// many of them large blocks were mapped apart (the warm-up's scope for a
-// conversion), the last of them, and whether that scope still held at the
-// main window.
+// many of them large blocks were mapped apart on the thread that reached
+// them, the last of them, and whether large blocks were still mapped apart
+// at the main window.
 TEST(StartMemoryChild, TellsWhatTheThreadHeapsHold) {
   const char* folder = getenv("TAMS_START_MEMORY_FOLDER");
   const char* out = getenv("TAMS_START_MEMORY_OUT");
   if (!folder || !out) GTEST_SKIP() << "runs as a start of StartMemory";
   SetProgramFolderForTesting(folder);
   StartScreen();
-  static std::atomic<int> percents{0}, inScope{0}, last{-1};
+  static std::atomic<int> percents{0}, mappedApart{0}, last{-1};
   TaMS_InitThread::s_conversionWatcher = [](int percent) {
     ++percents;
-    inScope += LargeBlocksMappedApart::Held();
+    mappedApart += LargeBlocksAreMappedApartNow();
     last = percent;
   };
   theApp.m_lpCmdLine = const_cast<char*>("");
@@ -822,8 +978,8 @@ TEST(StartMemoryChild, TellsWhatTheThreadHeapsHold) {
   }
   ASSERT_NE(theApp.m_pMainWnd, nullptr);
   theApp.OnIdle(0);
-  std::ofstream(out) << ThreadHeapsResidentKb() << ' ' << percents << ' ' << inScope << ' ' << last << ' '
-                     << LargeBlocksMappedApart::Held();
+  std::ofstream(out) << ThreadHeapsResidentKb() << ' ' << percents << ' ' << mappedApart << ' ' << last << ' '
+                     << LargeBlocksAreMappedApartNow();
 }
 
 class StartMemory : public startuptest::ProgramFolderTest {
@@ -831,8 +987,8 @@ class StartMemory : public startuptest::ProgramFolderTest {
   // What a start told (StartMemoryChild); heapsKb -1 when it failed.
   struct Told {
     long heapsKb = -1;
-    int percents = 0, inScope = 0, last = -1;
-    bool heldAtTheMainWindow = true;
+    int percents = 0, mappedApart = 0, last = -1;
+    bool apartAtTheMainWindow = true;
   };
   // Runs a start of the program in this test's folder as a process of its
   // own.
@@ -851,7 +1007,7 @@ class StartMemory : public startuptest::ProgramFolderTest {
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return told;
     std::ifstream in(out);
-    if (!(in >> told.heapsKb >> told.percents >> told.inScope >> told.last >> told.heldAtTheMainWindow))
+    if (!(in >> told.heapsKb >> told.percents >> told.mappedApart >> told.last >> told.apartAtTheMainWindow))
       told.heapsKb = -1;
     return told;
   }
@@ -861,14 +1017,14 @@ class StartMemory : public startuptest::ProgramFolderTest {
 // of its own (the conversion, its check) while the splash shows; what they
 // took they free, and their heaps give it back rather than keep it for a
 // next use that never comes: large blocks are mapped apart from the first
-// percentage the conversion reaches to its last (100), and no longer once
-// the main window is there, and a later start converts nothing. So, under
-// the run-time allocator (a plain build; the sanitizers' allocator keeps no
-// heaps of threads, the scope's own effect is measured by the heap
-// warm-up's tests, built plain), once the start is done the threads' heaps
-// hold no more than at a later start on the converted file (half a
-// megabyte apart at the most: a few threads more, each heap keeping a
-// little).
+// percentage the conversion reaches to its last (100), on the threads
+// that reach them, and no longer once the main window is there, and a
+// later start converts nothing. So, under the run-time allocator (a plain
+// build; the sanitizers' allocator keeps no heaps of threads and maps
+// large blocks apart whatever it is told: there the test sees what the
+// allocator was told), once the start is done the threads' heaps hold no
+// more than at a later start on the converted file (half a megabyte apart
+// at the most: a few threads more, each heap keeping a little).
 TEST_F(StartMemory, TheThreadsOfAConversionKeepNothingInTheirHeaps) {
   AddTemplate();
   AddBackgrounds();
@@ -891,11 +1047,11 @@ TEST_F(StartMemory, TheThreadsOfAConversionKeepNothingInTheirHeaps) {
   ASSERT_GE(converting.heapsKb, 0);
   ASSERT_GE(later.heapsKb, 0);
   EXPECT_GT(converting.percents, 1);
-  EXPECT_EQ(converting.inScope, converting.percents) << "percentages reached outside the scope";
+  EXPECT_EQ(converting.mappedApart, converting.percents) << "percentages reached with large blocks in the heaps";
   EXPECT_EQ(converting.last, 100);
-  EXPECT_FALSE(converting.heldAtTheMainWindow);
+  EXPECT_FALSE(converting.apartAtTheMainWindow);
   EXPECT_EQ(later.percents, 0);
-  EXPECT_FALSE(later.heldAtTheMainWindow);
+  EXPECT_FALSE(later.apartAtTheMainWindow);
 #if !defined(__SANITIZE_ADDRESS__)
   std::printf("thread heaps: %ld kB after the conversion, %ld kB at a later start\n", converting.heapsKb,
               later.heapsKb);
@@ -921,7 +1077,7 @@ TEST(SecondStartChild, TellsTheUserAndEnds) {
 
 TEST(SecondStart, DuringSplashOrLoginTheSecondEndsAndTheFirstIsUndisturbed) {
   StartScreen();
-  HANDLE first = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
+  auto first = std::make_unique<RunningProgramMarks>();
   // What shows during start-up: windows without the program's title.
   HWND login = CreateWindowExA(0, "STATIC", "登陆管理", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr, nullptr,
                                nullptr, nullptr);
@@ -929,12 +1085,11 @@ TEST(SecondStart, DuringSplashOrLoginTheSecondEndsAndTheFirstIsUndisturbed) {
   EXPECT_FALSE(IsZoomed(login));
   EXPECT_TRUE(IsWindowVisible(login));
   DestroyWindow(login);
-  CloseHandle(first);
 }
 
 TEST(SecondStart, WithARunningFrameTheFrameIsShownMaximised) {
   StartScreen();
-  HANDLE first = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
+  auto first = std::make_unique<RunningProgramMarks>();
   HWND frame = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", GetAppTitle(), WS_OVERLAPPEDWINDOW, 10, 10, 300, 200,
                                nullptr, nullptr, nullptr, nullptr);
   ASSERT_FALSE(IsWindowVisible(frame));
@@ -943,7 +1098,167 @@ TEST(SecondStart, WithARunningFrameTheFrameIsShownMaximised) {
   EXPECT_TRUE(IsWindowVisible(frame));
   EXPECT_TRUE(IsZoomed(frame));
   DestroyWindow(frame);
-  CloseHandle(first);
+}
+
+// A start made while the last run ends: each status its splash tells,
+// with the moment it was told (the monotonic clock's nanoseconds, which
+// every process reads alike), written to the pipe its parent gives as
+// "<ns> <text>" lines; its login is cancelled.
+TEST(LastRunChild, TellsItsStatusesUpToTheLogin) {
+  const char* folder = getenv("TAMS_LAST_RUN_FOLDER");
+  const char* pipeFd = getenv("TAMS_LAST_RUN_PIPE");
+  if (!folder || !pipeFd) GTEST_SKIP() << "runs as a start of AppStartupTest.AStartDuringTheClosesTail*";
+  const int out = std::atoi(pipeFd);
+  SetProgramFolderForTesting(folder);
+  StartScreen();
+  CTAMSDlg::s_statusObserver = [out](const char* text) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::string line =
+        std::to_string(static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec) + ' ' + text + '\n';
+    ASSERT_EQ(write(out, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  };
+  platform::MessageBoxRecorder boxes;
+  theApp.m_lpCmdLine = const_cast<char*>("");
+  {
+    // Slower than the tests' usual pace: the wait's bound is the fake
+    // clock's, the last run's end comes in real time.
+    startuptest::ClockPusher clock(5);
+    LoginAnswer cancel(IDCANCEL);
+    EXPECT_TRUE(theApp.InitInstance());
+  }
+  EXPECT_TRUE(boxes.Calls().empty());
+  EXPECT_NE(theApp.m_hMutex, nullptr) << "started without the guard";
+  ASSERT_NE(g_pDb, nullptr);
+  EXPECT_TRUE(g_pDb->IsOpen());
+  CTAMSDlg::s_statusObserver = nullptr;
+  theApp.ExitInstance();
+}
+
+// The statuses a start's splash told, read from its pipe as they come.
+class StatusPipe {
+ public:
+  struct Told {
+    long long ns;
+    std::string text;
+  };
+  StatusPipe() { ok_ = pipe(fds_) == 0; }
+  ~StatusPipe() {
+    for (int fd : fds_)
+      if (fd >= 0) close(fd);
+  }
+  bool Ok() const { return ok_; }
+  int WriteEnd() const { return fds_[1]; }
+  // Once the child has it.
+  void CloseWriteEnd() {
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
+  // Reads, serving this thread's messages, until `text` was told or `ms`
+  // of real time passed (or the child closed its end): whether it was.
+  bool ReadUntil(const char* text, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!Has(text) && std::chrono::steady_clock::now() < until && ReadSome(10)) Pump(1);
+    return Has(text);
+  }
+  // Reads for `ms` of real time, whatever comes.
+  void ReadFor(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until && ReadSome(10)) {
+    }
+  }
+  // Reads up to the child's end.
+  void ReadToTheEnd() {
+    while (ReadSome(1000)) {
+    }
+  }
+  const std::vector<Told>& Statuses() const { return told_; }
+
+ private:
+  bool Has(const char* text) const {
+    return std::any_of(told_.begin(), told_.end(), [&](const Told& t) { return t.text == text; });
+  }
+  // False once the child has closed its end.
+  bool ReadSome(int waitMs) {
+    pollfd p{fds_[0], POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) return true;
+    char chunk[512];
+    const ssize_t n = read(fds_[0], chunk, sizeof chunk);
+    if (n <= 0) return false;
+    buffer_.append(chunk, static_cast<size_t>(n));
+    for (size_t nl; (nl = buffer_.find('\n')) != std::string::npos; buffer_.erase(0, nl + 1)) {
+      const size_t space = buffer_.find(' ');
+      if (space < nl) told_.push_back({std::atoll(buffer_.c_str()), buffer_.substr(space + 1, nl - space - 1)});
+    }
+    return true;
+  }
+  int fds_[2] = {-1, -1};
+  bool ok_ = false;
+  std::string buffer_;
+  std::vector<Told> told_;
+};
+
+// The program runs: a second start is refused and brings its window
+// forward. Then the user closes it: the window leaves at once, and the
+// program stores what it holds out of sight, its process not ended yet (the
+// close's tail). A start meanwhile (a process of its own, on the same
+// program folder) says on its splash that it waits for the last run's end
+// and does nothing else until that run has let its guard go; then it
+// starts, up to the login.
+TEST_F(AppStartupTest, AStartDuringTheClosesTailWaitsForTheEndThenStarts) {
+  AddTemplate();
+  AddBackgrounds();
+  {
+    startuptest::ClockPusher clock;
+    LoginAnswer enter(IDOK);
+    ASSERT_TRUE(theApp.InitInstance());
+  }
+  auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  ASSERT_FALSE(frame->IsWindowVisible());
+  EXPECT_TRUE(RunSecondStart("frame"));
+  Pump(200);
+  EXPECT_TRUE(frame->IsWindowVisible()) << "the running program was not brought forward";
+
+  {
+    platform::MessageBoxRecorder boxes(IDOK);
+    frame->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(TakeQuit());
+  }
+  ASSERT_EQ(theApp.m_pMainWnd, nullptr);
+  ASSERT_NE(theApp.m_hMutex, nullptr);
+
+  StatusPipe statuses;
+  ASSERT_TRUE(statuses.Ok());
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+  std::string filter = "--gtest_filter=LastRunChild.*";
+  char* argv[] = {const_cast<char*>(self.c_str()), filter.data(), nullptr};
+  testchild::ChildEnvironment env;
+  env.Set("TAMS_LAST_RUN_FOLDER", folder_).Set("TAMS_LAST_RUN_PIPE", std::to_string(statuses.WriteEnd()));
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, env.Block()), 0);
+  statuses.CloseWriteEnd();
+  const bool waiting = statuses.ReadUntil(kStatusAwaitingLastRun, 60000);
+  // Given a while to go on wrongly, the waiting start tells nothing more.
+  if (waiting) statuses.ReadFor(300);
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long ended = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+  theApp.ExitInstance();
+  statuses.ReadToTheEnd();
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start failed (its output above)";
+
+  ASSERT_TRUE(waiting) << "the start did not wait for the last run";
+  const std::vector<StatusPipe::Told>& told = statuses.Statuses();
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told[0].text, kStatusAwaitingLastRun);
+  EXPECT_EQ(told[1].text, kStatusEnvironment);
+  for (size_t i = 1; i < told.size(); ++i)
+    EXPECT_GT(told[i].ns, ended) << "\"" << told[i].text << "\" before the last run had ended";
+  EXPECT_EQ(told.back().text, kStatusSms);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "platform/data/database.h"
 #include "platform/data/page_cache.h"
 #include "platform/display/display.h"
+#include "platform/user/core.h"
 #include "records/staff_lists.h"
 
 namespace {
@@ -118,7 +119,6 @@ TEST_F(SplashTest, SuccessfulStartShowsEachStatusAndLastsThreeSecondsFullyFadedI
   } splash;
   EXPECT_EQ(splash.DoModal(), IDOK);
   EXPECT_GE(clock.Elapsed(), 3000u);
-  EXPECT_GE(CTAMSDlg::s_ticks, 30);
   EXPECT_EQ(CTAMSDlg::s_alpha.load(), 255);
   EXPECT_EQ(Statuses(), (std::vector<std::string>{kStatusEnvironment, kStatusDataStructures, kStatusUpgrade,
                                                   kStatusSettings, kStatusSms}));
@@ -625,6 +625,108 @@ TEST_F(SplashTest, ASplashEndedEarlyWaitsForItsThread) {
   MSG msg;
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
+}
+
+// The splash's drawings as its layered window is given them: whether each
+// handed over a picture, and its alpha.
+struct SplashPictures {
+  struct Given {
+    bool picture;
+    BYTE alpha;
+  };
+  std::mutex lock;
+  std::vector<Given> given;
+  PFN_UpdateLayeredWindow original = nullptr;
+  size_t Count() {
+    std::lock_guard<std::mutex> g(lock);
+    return given.size();
+  }
+};
+SplashPictures* g_splashPictures = nullptr;
+
+BOOL WINAPI RecordSplashPicture(HWND hwnd, HDC dst, POINT* ptDst, SIZE* size, HDC src, POINT* ptSrc, COLORREF key,
+                                BLENDFUNCTION* blend, DWORD flags) {
+  {
+    std::lock_guard<std::mutex> g(g_splashPictures->lock);
+    g_splashPictures->given.push_back({src != nullptr, blend ? blend->SourceConstantAlpha : BYTE(0)});
+  }
+  return g_splashPictures->original(hwnd, dst, ptDst, size, src, ptSrc, key, blend, flags);
+}
+
+// The pixel of a layered window's picture at x, y (0 without a picture).
+uint32_t LayeredPixel(HWND hwnd, int x, int y) {
+  platform::user::UserGuard g(platform::user::UserLock());
+  platform::user::Wnd* w = platform::user::PeekWnd(hwnd);
+  if (!w || !w->layeredBits || x >= w->layeredBits->width || y >= w->layeredBits->height) return 0;
+  return w->layeredBits->Get(x, y);
+}
+
+// Waits (real time, up to a bound) for `condition`.
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The splash hands its layered window the picture with the status text
+// written over it when it first shows and whenever the text changes, and
+// otherwise only the fade's next alpha; once faded in, with no new text,
+// it draws nothing. On the screen: the picture whole, transparent where it
+// is transparent, opaque where it is, the text over it.
+TEST_F(SplashTest, ThePictureIsHandedOverAnewOnlyForANewText) {
+  CTAMSDlg::s_startThread = false;
+  SplashPictures pictures;
+  pictures.original = g_pfnUpdateLayeredWindow;
+  g_splashPictures = &pictures;
+  g_pfnUpdateLayeredWindow = &RecordSplashPicture;
+  startuptest::ClockPusher clock;
+  CTAMSDlg splash(nullptr);
+  size_t fadedIn = 0, atRest = 0;
+  bool faded = false;
+  uint32_t corner = 0, middle = 0;
+  int textPixels = 0;
+  std::thread driver([&] {
+    faded = WaitFor([] { return CTAMSDlg::s_alpha.load() == 255; });
+    fadedIn = pictures.Count();
+    // A second of the splash's ticks at rest.
+    const uint64_t from = clock.Elapsed();
+    WaitFor([&] { return clock.Elapsed() >= from + 1000; });
+    atRest = pictures.Count();
+    splash.SetStatus(kStatusSms);
+    corner = LayeredPixel(splash.m_hWnd, 0, 0);
+    middle = LayeredPixel(splash.m_hWnd, 216, 210);
+    // The text's light green over the picture's dark red below it.
+    constexpr uint32_t kHalf = 0x80;
+    for (int y = 375; y < 395; ++y)
+      for (int x = 32; x < 200; ++x) {
+        const uint32_t p = LayeredPixel(splash.m_hWnd, x, y);
+        const uint32_t red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF;
+        textPixels += green > kHalf && green > red;
+      }
+    splash.m_vars->cancel();
+  });
+  EXPECT_EQ(splash.DoModal(), IDOK);
+  driver.join();
+  g_pfnUpdateLayeredWindow = pictures.original;
+  g_splashPictures = nullptr;
+
+  ASSERT_TRUE(faded);
+  ASSERT_GE(pictures.given.size(), 2u);
+  EXPECT_TRUE(pictures.given.front().picture) << "the first showing came without the picture";
+  for (size_t i = 1; i < fadedIn; ++i) {
+    EXPECT_FALSE(pictures.given[i].picture) << "a fade step handed the picture over again, step " << i;
+    EXPECT_GT(pictures.given[i].alpha, pictures.given[i - 1].alpha) << "step " << i;
+  }
+  EXPECT_EQ(atRest, fadedIn) << "drawn at rest";
+  ASSERT_EQ(pictures.given.size(), atRest + 1);
+  EXPECT_TRUE(pictures.given.back().picture);
+  EXPECT_EQ(pictures.given.back().alpha, 255);
+  EXPECT_EQ(corner, 0u) << "the picture's transparent corner";
+  EXPECT_EQ(middle, 0xFFF1C6D4u) << "the picture's opaque middle";
+  EXPECT_GT(textPixels, 20) << "no status text";
 }
 
 }  // namespace

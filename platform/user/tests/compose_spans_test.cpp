@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -216,6 +217,72 @@ TEST(ComposeSpans, RandomStacksGiveThePixelsOfThePlainWay) {
     ASSERT_TRUE(diff.empty()) << "stack " << seed << " of " << layers.size() << " layers differs at " << diff;
   }
   for (int k = 0; k < KindsSeen::kKinds; ++k) EXPECT_GE(kinds.seen[k], 50) << "kind " << k;
+}
+
+// ---- Held layers: the plain way ----
+
+// Whether `l` shows at screen pixel (x, y), as the compositor decides.
+bool PlainShows(const ComposeLayer& l, int x, int y) {
+  if (l.layered && l.alpha == 0) return false;
+  if (x < l.rect.left || x >= l.rect.right || y < l.rect.top || y >= l.rect.bottom) return false;
+  const int sx = x - l.rect.left, sy = y - l.rect.top;
+  if (sx >= l.surf->width || sy >= l.surf->height) return false;
+  return !l.rgn || l.rgn->Contains(sx, sy);
+}
+
+// A pixel waits where the first layer from the top that shows there and is
+// held or opaque is held.
+bool PlainWaits(const std::vector<ComposeLayer>& layers, int x, int y) {
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (!PlainShows(*it, x, y)) continue;
+    if (it->held) return true;
+    if (!it->layered || (!it->perPixel && !it->colorKey && it->alpha == 255)) return false;
+  }
+  return false;
+}
+
+// A held layer is not read: where it shows, or would through the layers
+// seen through above it, the screen keeps what it had, and those places
+// and no others are given back as waiting, within the dirty part.
+TEST(ComposeSpans, HeldLayersLeaveTheirPlacesWaiting) {
+  constexpr unsigned kStacks = 400;
+  int stacksWithWaits = 0;
+  for (unsigned seed = 1; seed <= kStacks; ++seed) {
+    StackMaker make(seed + 7919);
+    std::vector<ComposeLayer> layers = make.MakeStack();
+    for (ComposeLayer& l : layers) l.held = make.OneIn(2);
+    auto byRuns = make.MakeScreen();
+    auto plain = platform::NewSurface(kScreenW, kScreenH, 32);
+    std::copy(byRuns->storage.begin(), byRuns->storage.end(), plain->storage.begin());
+    const std::vector<uint8_t> before(byRuns->storage.begin(), byRuns->storage.end());
+    const uint32_t desk = byRuns->FromColor(RGB(0x3A, 0x6E, 0xA5));
+    const RECT dirty = make.MakeDirtyPart();
+    std::vector<RECT> waiting;
+    platform::user::ComposePart(*byRuns, layers, dirty, desk, &waiting);
+    PlainComposePart(*plain, layers, dirty, desk);
+    // The places that wait keep what the screen had.
+    std::vector<bool> waits(kScreenW * kScreenH, false), told(kScreenW * kScreenH, false);
+    for (int y = dirty.top; y < dirty.bottom; ++y)
+      for (int x = dirty.left; x < dirty.right; ++x)
+        if (PlainWaits(layers, x, y)) {
+          waits[y * kScreenW + x] = true;
+          std::memcpy(plain->Row(y) + x * 4, before.data() + (plain->Row(y) - plain->storage.data()) + x * 4, 4);
+        }
+    const std::string diff = FirstDifference(*byRuns, *plain);
+    ASSERT_TRUE(diff.empty()) << "stack " << seed << " of " << layers.size() << " layers differs at " << diff;
+    for (const RECT& r : waiting)
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+          ASSERT_TRUE(x >= dirty.left && x < dirty.right && y >= dirty.top && y < dirty.bottom)
+              << "stack " << seed << ": (" << x << ", " << y << ") waits outside the dirty part";
+          told[y * kScreenW + x] = true;
+        }
+    for (int i = 0; i < kScreenW * kScreenH; ++i)
+      ASSERT_EQ(told[i], waits[i]) << "stack " << seed << ": (" << i % kScreenW << ", " << i / kScreenW
+                                   << ") is given back as waiting or not, against what waits";
+    if (std::find(waits.begin(), waits.end(), true) != waits.end()) ++stacksWithWaits;
+  }
+  EXPECT_GE(stacksWithWaits, 100);
 }
 
 }  // namespace

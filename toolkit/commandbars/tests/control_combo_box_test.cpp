@@ -4,10 +4,13 @@
 // control and of its list, and the edit window's clipboard commands.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/base/mbcs.h"
 #include "platform/controls/combobox.h"
+#include "platform/gdi/color_contrast.h"
 #include "toolkit/commandbars/control_combo_box.h"
 #include "toolkit/commandbars/controls.h"
 #include "toolkit/commandbars/tests/commandbars_fixture.h"
@@ -548,6 +551,93 @@ TEST_F(ComboBox, TheOpenListsSelectedRowTakesTheThemesSelection) {
       differing += client.GetPixel(rcItem.left + x, rcItem.top + y) != theme.At(x, y);
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(client.GetPixel(rcOther.right - 2, rcOther.top + 1), ::GetSysColor(COLOR_WINDOW));
+  toolBar->SetPopupControl(-1, FALSE);
+}
+
+// The colour most pixels of a row of the open list show (its fill), and
+// the contrast of the pixel that stands out from it most (its text's).
+struct RowLook {
+  COLORREF fill = CLR_INVALID;
+  double textContrast = 1;
+};
+RowLook LookOfRow(CWnd* list, const CRect& rcRow) {
+  CClientDC client(list);
+  std::map<COLORREF, int> counts;
+  for (int y = rcRow.top; y < rcRow.bottom; ++y)
+    for (int x = rcRow.left; x < rcRow.right; ++x) ++counts[client.GetPixel(x, y)];
+  RowLook look;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most) {
+      most = n;
+      look.fill = colour;
+    }
+  for (const auto& entry : counts)
+    look.textContrast = std::max(look.textContrast, platform::ContrastRatio(entry.first, look.fill));
+  return look;
+}
+
+// In every theme the open list's rows read: the selected (hot) row's text
+// on its fill, and another row's on the window colour, 4.5:1 or more.
+TEST_F(ComboBox, TheOpenListsRowsReadOnTheirFillsInEveryTheme) {
+  const KTPaintTheme themes[] = {ktThemeDefault, ktThemeOffice,          ktThemeOffice2003,    ktThemeNativeXP,
+                                 ktThemeWhidbey, ktThemeVisualStudio2008, ktThemeVisualStudio6, ktThemeVisualStudio2010};
+  CKTControlComboBox* combo = AddCombo(FALSE, {"宋体", "黑体", "楷体"});
+  ASSERT_NE(combo, nullptr);
+  for (KTPaintTheme theme : themes) {
+    SCOPED_TRACE(theme);
+    bars->SetPaintManager(CKTPaintManager::CreateTheme(theme));
+    combo->SetCurSel(1);
+    ASSERT_TRUE(toolBar->SetPopupControl(combo->GetIndex(), FALSE));
+    CKTControlComboBoxList* list = combo->GetList();
+    list->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ERASE);
+    wmtest::Pump();
+    CRect rcHot, rcOther;
+    list->SendMessage(LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rcHot));
+    list->SendMessage(LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rcOther));
+    const RowLook hot = LookOfRow(list, rcHot), other = LookOfRow(list, rcOther);
+    EXPECT_GE(hot.textContrast, platform::kReadableContrast) << std::hex << hot.fill;
+    EXPECT_EQ(other.fill, ::GetSysColor(COLOR_WINDOW));
+    EXPECT_GE(other.textContrast, platform::kReadableContrast);
+    toolBar->SetPopupControl(-1, FALSE);
+  }
+}
+
+// The wheel scrolls the open list by the system's lines a notch, wherever
+// the pointer is (the list does not take the focus): the frame's message
+// goes to the list's hook and no further.
+TEST_F(ComboBox, TheWheelScrollsTheOpenList) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("字体" + std::to_string(i));
+  std::vector<const char*> entries;
+  for (const std::string& name : names) entries.push_back(name.c_str());
+  CKTControlComboBox* combo = AddCombo(TRUE, entries);
+  ASSERT_NE(combo, nullptr);
+  combo->SetCurSel(0);
+  ASSERT_TRUE(toolBar->SetPopupControl(combo->GetIndex(), FALSE));
+  CKTControlComboBoxList* list = combo->GetList();
+  ASSERT_TRUE(list->IsWindowVisible());
+  UINT lines = 3;
+  ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  auto wheel = [&](short delta) {
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    MSG msg{};
+    msg.hwnd = ::GetFocus() ? ::GetFocus() : frame->m_hWnd;
+    msg.message = WM_MOUSEWHEEL;
+    msg.wParam = MAKEWPARAM(0, static_cast<WORD>(delta));
+    msg.lParam = MAKELPARAM(rcFrame.left + 5, rcFrame.bottom - 5);
+    return bars->PreTranslateFrameMessage(&msg);
+  };
+  auto top = [&] { return static_cast<int>(list->SendMessage(LB_GETTOPINDEX)); };
+  ASSERT_EQ(top(), 0);
+  EXPECT_TRUE(wheel(-WHEEL_DELTA));
+  EXPECT_EQ(top(), static_cast<int>(lines));
+  EXPECT_TRUE(wheel(-2 * WHEEL_DELTA));
+  EXPECT_EQ(top(), static_cast<int>(3 * lines));
+  EXPECT_TRUE(wheel(WHEEL_DELTA));
+  EXPECT_EQ(top(), static_cast<int>(2 * lines));
+  EXPECT_TRUE(list->IsWindowVisible());
   toolBar->SetPopupControl(-1, FALSE);
 }
 

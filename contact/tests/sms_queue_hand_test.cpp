@@ -1,0 +1,200 @@
+// The SMS queue window's lists under the user's hand, her clicks and keys
+// made as she makes them (through the screen's input): a list read again
+// because another program changed the file keeps what she made of it on
+// the rows she made it on, takes no click while it is read, and follows
+// the file when its tab is clicked; Ctrl+A chooses every row.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "contact/sms_queue_window_internal.h"
+#include "contact/tests/sms_queue_lists_fixture.h"
+
+namespace smsqueue_test {
+namespace {
+
+class SmsQueueHandTest : public SmsQueueListsTest {
+ protected:
+  // The window shown, its lists filled with the table's rows.
+  ScriptedQueueWindow& ShownWindow(int rows) {
+    CreateAndSettle();
+    window_->ShowWindow(SW_SHOW);
+    EXPECT_TRUE(PumpUntil([&] { return Q(*window_).sending().Count() + Q(*window_).failed().Count() == rows; }));
+    return *window_;
+  }
+  // The list shown again (as the reminders' button shows it), and read
+  // again to the end.
+  void ShowAgainAndRead(int tab) {
+    window_->ShowTab(tab);
+    EXPECT_TRUE(PumpUntil([&] {
+      return !Q(*window_).sending().Reading() && !Q(*window_).failed().Reading() &&
+             Q(*window_).TakesClicks(Q(*window_).listSending()) && Q(*window_).TakesClicks(Q(*window_).listFailed());
+    })) << Q(*window_).Holds();
+  }
+  long IdAt(int row) const { return Q(*window_).sending().At(row).id; }
+  std::string Note() {
+    CString note;
+    Q(*window_).note().GetWindowText(note);
+    return note.GetString();
+  }
+  void DeleteRows(const std::string& where) { Run("delete from 短信发送队列 where " + where); }
+};
+
+// Sixty messages wait, the list scrolled to its 21st row; she clicks the
+// 26th and extends to the 28th with Shift+Down. Another program changes
+// the file and the list is read again: the selection, the focus, the
+// mark and the first row in view stay on the rows they were on, by their
+// IDs, wherever the read puts those rows; a chosen row that left is no
+// longer chosen, and the first row in view that left gives its place to
+// the first below it that stays. Shift+End then extends from the row she
+// clicked.
+TEST_F(SmsQueueHandTest, AListReadAgainKeepsWhatSheMadeOfItOnItsRows) {
+  struct Ids {
+    long top, clicked, middle, last;
+  };
+  struct Case {
+    const char* change;
+    std::function<void(const Ids&)> make;
+    // Whether the first row in view, the middle chosen row and the row she
+    // clicked leave.
+    bool topLeaves;
+    bool middleLeaves;
+    bool markLeaves;
+  };
+  const Case cases[] = {
+      {"ten messages come in above", [this](const Ids&) { AddRows(10, 20000000, 0, "生日快乐"); },
+       false, false, false},
+      {"the first row in view leaves, and ten come in",
+       [this](const Ids& ids) {
+         DeleteRows("ID=" + std::to_string(ids.top));
+         AddRows(10, 20000000, 0, "生日快乐");
+       },
+       true, false, false},
+      {"a chosen row leaves", [this](const Ids& ids) { DeleteRows("ID=" + std::to_string(ids.middle)); },
+       false, true, false},
+      {"the row she clicked leaves", [this](const Ids& ids) { DeleteRows("ID=" + std::to_string(ids.clicked)); },
+       false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Run("delete from 短信发送队列");
+    AddRows(60, 10000000, 0, "新年快乐");
+    ScriptedQueueWindow& w = ShownWindow(60);
+    CListCtrl& list = Q(w).listSending();
+    CRect row;
+    list.GetItemRect(0, &row, LVIR_BOUNDS);
+    list.Scroll(CSize(0, 20 * row.Height()));
+    ASSERT_EQ(list.GetTopIndex(), 20);
+    QueueClick(list, 25);
+    QueueKey(VK_DOWN, true);
+    QueueKey(VK_DOWN, true);
+    Pump();
+    const Ids ids{IdAt(20), IdAt(25), IdAt(26), IdAt(27)};
+    const long belowTop = IdAt(21);
+    ASSERT_EQ(SelectedIds(list), (std::vector<long>{ids.clicked, ids.middle, ids.last}));
+
+    c.make(ids);
+    ShowAgainAndRead(dlg_ShortMsgDengDai::kTabSending);
+    const SmsQueueList& rows = Q(w).sending();
+    EXPECT_EQ(rows.At(list.GetTopIndex()).id, c.topLeaves ? belowTop : ids.top) << "the first row in view";
+    std::vector<long> chosen;
+    if (!c.markLeaves) chosen.push_back(ids.clicked);
+    if (!c.middleLeaves) chosen.push_back(ids.middle);
+    chosen.push_back(ids.last);
+    EXPECT_EQ(SelectedIds(list), chosen);
+    EXPECT_EQ(list.GetSelectionMark(), c.markLeaves ? -1 : rows.IndexOf(ids.clicked)) << "the mark";
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), rows.IndexOf(ids.last)) << "the focus";
+
+    if (!c.markLeaves) {
+      QueueKey(VK_END, true);
+      Pump();
+      EXPECT_EQ(static_cast<int>(SelectedIds(list).size()), rows.Count() - rows.IndexOf(ids.clicked))
+          << "Shift+End extends from the row she clicked";
+      EXPECT_EQ(SelectedIds(list).front(), ids.clicked);
+    }
+    window_.reset();
+  }
+}
+
+// While the list shown is read again it takes no click and says so under
+// the lists; once its rows are in place her click chooses the row under it.
+TEST_F(SmsQueueHandTest, AListBeingReadAgainTakesNoClickAndSaysSo) {
+  AddRows(20, 10000000, 0, "新年快乐");
+  ScriptedQueueWindow& w = ShownWindow(20);
+  CListCtrl& list = Q(w).listSending();
+  AddRows(5, 20000000, 0, "生日快乐");  // another program's
+  w.ShowTab(dlg_ShortMsgDengDai::kTabSending);
+  EXPECT_FALSE(Q(w).TakesClicks(list)) << "before the look at the file has answered";
+  Q(w).WaitForWriter();
+  QueueClick(list, 3);
+  Pump();
+  EXPECT_TRUE(Q(w).sending().Reading());
+  EXPECT_TRUE(SelectedIds(list).empty()) << "a click on rows being replaced";
+  EXPECT_EQ(Note(), "正在读取正在发送，请稍候");
+
+  ShowAgainAndRead(dlg_ShortMsgDengDai::kTabSending);
+  EXPECT_EQ(Q(w).sending().Count(), 25);
+  EXPECT_EQ(Note(), "");
+  // The five came in above: the rows she saw stay in view.
+  EXPECT_EQ(list.GetTopIndex(), 5);
+  QueueClick(list, 8);
+  Pump();
+  EXPECT_EQ(SelectedIds(list), std::vector<long>{IdAt(8)});
+}
+
+// A tab clicked shows its list as the file holds it: failed messages
+// another program stored since appear without waiting for a tick, and so
+// do the waiting ones when she clicks back.
+TEST_F(SmsQueueHandTest, ATabClickedReadsItsListAgain) {
+  AddRows(2, 10000000, 0, "新年快乐");
+  AddRows(2, 20000000, 1, "生日快乐");
+  ScriptedQueueWindow& w = ShownWindow(4);
+  auto clickTab = [&](int tab) {
+    CRect item;
+    Q(w).tabs().GetItemRect(tab, &item);
+    CPoint at = item.CenterPoint();
+    Q(w).tabs().ClientToScreen(&at);
+    platform::display::InjectMouseMove(at.x, at.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, true, at.x, at.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::Left, false, at.x, at.y);
+    Pump();
+    ASSERT_EQ(Q(w).tabs().GetCurSel(), tab);
+  };
+  AddRows(3, 30000000, 1, "元旦快乐");
+  clickTab(dlg_ShortMsgDengDai::kTabFailed);
+  EXPECT_TRUE(PumpUntil([&] { return Q(w).failed().Count() == 5; })) << Q(w).failed().Count() << " failed listed";
+  AddRows(3, 40000000, 0, "元旦快乐");
+  clickTab(dlg_ShortMsgDengDai::kTabSending);
+  EXPECT_TRUE(PumpUntil([&] { return Q(w).sending().Count() == 5; })) << Q(w).sending().Count() << " waiting listed";
+}
+
+// Ctrl+A chooses every row of a queue list: the cancel that follows takes
+// every waiting message, and the delete every failed one.
+TEST_F(SmsQueueHandTest, CtrlAChoosesEveryRowOfAList) {
+  AddRows(30, 10000000, 0, "新年快乐");
+  AddRows(30, 20000000, 1, "生日快乐");
+  ScriptedQueueWindow& w = ShownWindow(60);
+  struct Case {
+    int tab;
+    char16_t command;
+    int state;
+  } cases[] = {{dlg_ShortMsgDengDai::kTabSending, u'q', 0}, {dlg_ShortMsgDengDai::kTabFailed, u'd', 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ShowAgainAndRead(c.tab);
+    CListCtrl& list = c.tab == dlg_ShortMsgDengDai::kTabFailed ? Q(w).listFailed() : Q(w).listSending();
+    QueueClick(list, 2);
+    QueueKey('A', false, true);
+    Pump();
+    EXPECT_EQ(list.GetSelectedCount(), 30u);
+    QueueMenuCommand(w, list, c.command);
+    Pump();
+    EXPECT_EQ(RowsInState(c.state), 0u);
+    EXPECT_EQ(list.GetItemCount(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace smsqueue_test

@@ -1,0 +1,325 @@
+// Commits of windows' surfaces, read back from the screen as a display
+// composing at every moment would show it: no frame shows a paint half
+// done, a window shown or resized before its paints end, or a window
+// painted without the paints of its children that the same change owed;
+// drawing outside a paint shows when its DC is released, or when a paint
+// still waits, once the thread finds no message or keeps drawing; and a
+// window that draws without pause has every commit shown.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/user/tests/frame_grabber.h"
+#include "platform/user/tests/screen_pixels.h"
+#include "platform/user/tests/wm_fixture.h"
+#include "platform/user/window_commit.h"
+
+using namespace wmtest;
+
+namespace {
+
+constexpr POINT kAt{300, 200};  // the window's place on the screen
+constexpr SIZE kSmall{200, 150}, kLarge{300, 250};
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+// The colours of the window's two schemes: its top band, and its children.
+constexpr COLORREF kBand[] = {RGB(200, 0, 0), RGB(0, 0, 200)};
+constexpr COLORREF kChild[] = {RGB(0, 150, 0), RGB(150, 150, 0)};
+// Children in a row, each painted on its own after the parent.
+constexpr int kChildren = 5;
+constexpr int kChildWidth = 30, kChildStep = 36;
+RECT ChildRect(int i) { return RECT{10 + i * kChildStep, 60, 10 + i * kChildStep + kChildWidth, 100}; }
+
+// Where the frames are read, in the window's client coordinates: the band,
+// the body, each child, and a place only the large window covers.
+constexpr int kSamples = 3 + kChildren;
+constexpr int kBandAt = 0, kBodyAt = 1, kFarAt = 2, kChildAt = 3;
+POINT Sample(int i) {
+  switch (i) {
+    case kBandAt: return POINT{100, 20};
+    case kBodyAt: return POINT{150, 120};
+    case kFarAt: return POINT{250, 200};
+    default: {
+      const RECT c = ChildRect(i - kChildAt);
+      return POINT{(c.left + c.right) / 2, (c.top + c.bottom) / 2};
+    }
+  }
+}
+
+struct Picture {
+  const char* name;
+  std::vector<COLORREF> colours;
+};
+
+std::string Describe(const std::vector<COLORREF>& colours) {
+  std::string text;
+  for (COLORREF c : colours) {
+    char one[16];
+    std::snprintf(one, sizeof one, "%06lx ", static_cast<unsigned long>(c));
+    text += one;
+  }
+  return text;
+}
+
+class CommitTest : public WmTest {
+ protected:
+  void SetUp() override {
+    WmTest::SetUp();
+    desk_ = GetSysColor(COLOR_BACKGROUND);
+  }
+
+  // A popup whose paint fills its client white and then draws a band at
+  // the top, over children that fill themselves; none clips another.
+  void MakeWindow() {
+    top_ = Make(0, u"WmTestW", WS_POPUP, kAt.x, kAt.y, kSmall.cx, kSmall.cy, nullptr,
+                [this](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+                  if (m != WM_PAINT) return false;
+                  PAINTSTRUCT ps;
+                  HDC dc = BeginPaint(h, &ps);
+                  RECT rc;
+                  GetClientRect(h, &rc);
+                  Fill(dc, rc, kWhite);
+                  Fill(dc, RECT{0, 0, rc.right, 40}, kBand[scheme_]);
+                  EndPaint(h, &ps);
+                  *r = 0;
+                  return true;
+                });
+    for (int i = 0; i < kChildren; ++i) {
+      const RECT c = ChildRect(i);
+      children_.push_back(Make(0, u"WmTestW", WS_CHILD | WS_VISIBLE, c.left, c.top, c.right - c.left,
+                               c.bottom - c.top, top_, [this](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+                                 if (m != WM_PAINT) return false;
+                                 PAINTSTRUCT ps;
+                                 HDC dc = BeginPaint(h, &ps);
+                                 Fill(dc, RECT{0, 0, kChildWidth, 40}, kChild[scheme_]);
+                                 EndPaint(h, &ps);
+                                 *r = 0;
+                                 return true;
+                               }));
+    }
+  }
+
+  static void Fill(HDC dc, const RECT& rc, COLORREF c) {
+    HBRUSH b = CreateSolidBrush(c);
+    FillRect(dc, &rc, b);
+    DeleteObject(b);
+  }
+
+  // The screen at the sample points.
+  std::vector<COLORREF> Read() const {
+    std::vector<COLORREF> out;
+    for (int i = 0; i < kSamples; ++i) out.push_back(screentest::Pixel(kAt.x + Sample(i).x, kAt.y + Sample(i).y));
+    return out;
+  }
+
+  Picture Desktop() const { return {"the desktop", std::vector<COLORREF>(kSamples, desk_)}; }
+  Picture Painted(int scheme, bool large) const {
+    Picture p{large ? "painted large" : "painted", std::vector<COLORREF>(kSamples, kChild[scheme])};
+    p.colours[kBandAt] = kBand[scheme];
+    p.colours[kBodyAt] = kWhite;
+    p.colours[kFarAt] = large ? kWhite : desk_;
+    return p;
+  }
+
+  COLORREF desk_ = 0;
+  int scheme_ = 0;
+  HWND top_ = nullptr;
+  std::vector<HWND> children_;
+};
+
+// Each change to the window, with the pictures a frame may show while it is
+// made (before and after); any other frame shows a paint half done.
+TEST_F(CommitTest, NoFrameShowsAPaintHalfDone) {
+  screentest::Compose();
+  MakeWindow();
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    Picture before, after;
+  };
+  const Step steps[] = {
+      // The surface holds nothing (black) until the first paint.
+      {"shown", [&] { ShowWindow(top_, SW_SHOWNA); }, Desktop(), Painted(0, false)},
+      // The parent's paint covers the children; they paint after it, each
+      // when the loop gets to it.
+      {"repainted with its children",
+       [&] {
+         scheme_ = 1;
+         RedrawWindow(top_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+       },
+       Painted(0, false), Painted(1, false)},
+      // The same painted at once, every child in the one sequence.
+      {"repainted at once",
+       [&] {
+         scheme_ = 0;
+         RedrawWindow(top_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+       },
+       Painted(1, false), Painted(0, false)},
+      // The new part of the surface holds nothing until painted.
+      {"resized",
+       [&] { SetWindowPos(top_, nullptr, 0, 0, kLarge.cx, kLarge.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); },
+       Painted(0, false), Painted(0, true)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    std::string halfDone;
+    bool sawAfter = false;
+    FrameGrabber grabber([&](const RECT&) {
+      const std::vector<COLORREF> seen = Read();
+      const bool before = seen == step.before.colours, after = seen == step.after.colours;
+      sawAfter = sawAfter || after;
+      if (!before && !after && halfDone.empty()) halfDone = Describe(seen);
+    });
+    step.make();
+    Pump();
+    platform::display::ComposeCommitted();
+    EXPECT_GT(grabber.Frames(), 0);
+    EXPECT_EQ(halfDone, "") << "a frame between " << step.before.name << " (" << Describe(step.before.colours)
+                            << ") and " << step.after.name << " (" << Describe(step.after.colours) << ")";
+    EXPECT_TRUE(sawAfter) << step.after.name << " never showed";
+  }
+}
+
+// Drawing through GetDC shows when the DC is released. While a paint of the
+// window still waits, it shows once the thread waits for a message, or
+// has ended kDrawingEndsWhileBusy drawings without looking for a paint (a
+// loop that moves a bar, a drag reading the mouse alone); but a window
+// not yet painted at all waits for its paint, or its thread's wait.
+TEST_F(CommitTest, DrawingOutsideAPaintShowsWhenItEnds) {
+  screentest::Compose();
+  MakeWindow();
+  ShowWindow(top_, SW_SHOWNA);
+  Pump();
+  platform::display::ComposeCommitted();
+  const POINT band{kAt.x + Sample(kBandAt).x, kAt.y + Sample(kBandAt).y};
+  ASSERT_EQ(screentest::Pixel(band.x, band.y), kBand[0]);
+
+  COLORREF colour = RGB(1, 2, 3);
+  // One drawing on the band outside a paint; the band as composed after it.
+  auto draw = [&] {
+    colour = RGB(GetRValue(colour) + 10, 40, 90);
+    HDC dc = GetDC(top_);
+    Fill(dc, RECT{0, 0, 200, 40}, colour);
+    platform::display::ComposeCommitted();
+    EXPECT_NE(screentest::Pixel(band.x, band.y), colour) << "shown before its DC was released";
+    ReleaseDC(top_, dc);
+    platform::display::ComposeCommitted();
+    return screentest::Pixel(band.x, band.y);
+  };
+  MSG m;
+
+  // Nothing waits: the release shows it.
+  EXPECT_EQ(draw(), colour);
+
+  // A child waits for its paint: the drawing waits with it, through a look
+  // for other messages, until the thread waits for one.
+  InvalidateRect(children_[0], nullptr, FALSE);
+  COLORREF shown = screentest::Pixel(band.x, band.y);
+  EXPECT_EQ(draw(), shown);
+  EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  platform::display::ComposeCommitted();
+  EXPECT_EQ(screentest::Pixel(band.x, band.y), shown);
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+  platform::display::ComposeCommitted();
+  EXPECT_EQ(screentest::Pixel(band.x, band.y), colour);
+
+  // Or until the thread has drawn so often without looking for a paint;
+  // looks at the mouse's messages alone do not count.
+  ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE));
+  ASSERT_TRUE(GetUpdateRect(children_[0], nullptr, FALSE));
+  shown = screentest::Pixel(band.x, band.y);
+  for (int i = 1; i < platform::user::kDrawingEndsWhileBusy; ++i) {
+    EXPECT_EQ(draw(), shown) << "drawing " << i;
+    PeekMessageW(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE);
+  }
+  EXPECT_EQ(draw(), colour);
+  Pump();
+
+  // Shown again after a hide: not before its paint, however often drawn on.
+  ShowWindow(top_, SW_HIDE);
+  Pump();
+  platform::display::ComposeCommitted();
+  ShowWindow(top_, SW_SHOWNA);
+  for (int i = 0; i <= platform::user::kDrawingEndsWhileBusy; ++i) EXPECT_EQ(draw(), desk_) << "drawing " << i;
+  Pump();
+  platform::display::ComposeCommitted();
+  EXPECT_EQ(screentest::Pixel(band.x, band.y), kBand[0]);
+}
+
+// A thread that composes the screen itself to read it (a screenshot) sees
+// what it drew outside a paint, waiting paints or not; a paint under way
+// still shows only once it has ended.
+TEST_F(CommitTest, AThreadReadingTheScreenSeesWhatItDrew) {
+  screentest::Compose();
+  MakeWindow();
+  ShowWindow(top_, SW_SHOWNA);
+  Pump();
+  const POINT band{kAt.x + Sample(kBandAt).x, kAt.y + Sample(kBandAt).y};
+  InvalidateRect(children_[0], nullptr, FALSE);
+  HDC dc = GetDC(top_);
+  Fill(dc, RECT{0, 0, 200, 40}, RGB(9, 99, 199));
+  ReleaseDC(top_, dc);
+  platform::display::ComposeCommitted();
+  EXPECT_EQ(screentest::Pixel(band.x, band.y), kBand[0]) << "a display shows it before the paint that waits";
+  platform::display::ComposeScreen();
+  EXPECT_EQ(screentest::Pixel(band.x, band.y), RGB(9, 99, 199));
+
+  // Read in the middle of the band's paint: the band as it was.
+  COLORREF readMidPaint = 0;
+  Handlers()[top_] = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC paint = BeginPaint(h, &ps);
+    Fill(paint, RECT{0, 0, 200, 40}, kWhite);
+    platform::display::ComposeScreen();
+    readMidPaint = screentest::Pixel(band.x, band.y);
+    Fill(paint, RECT{0, 0, 200, 40}, kBand[1]);
+    EndPaint(h, &ps);
+    *r = 0;
+    return true;
+  };
+  InvalidateRect(top_, nullptr, FALSE);
+  Pump();
+  EXPECT_EQ(readMidPaint, RGB(9, 99, 199));
+  platform::display::ComposeScreen();
+  EXPECT_EQ(screentest::Pixel(band.x, band.y), kBand[1]);
+}
+
+// A window that repaints again and again without its thread looking at
+// its messages (and no display composing meanwhile) has each of its
+// commits on the screen before its next paint changes the surface.
+TEST_F(CommitTest, EveryCommitShowsWhileAWindowDrawsWithoutPause) {
+  screentest::Compose();
+  MakeWindow();
+  ShowWindow(top_, SW_SHOWNA);
+  Pump();
+  platform::display::ComposeCommitted();
+  struct Recorder : platform::display::ScreenObserver {
+    std::vector<COLORREF> shown;
+    void OnScreenComposed(const RECT&) override {
+      const COLORREF c = screentest::Pixel(kAt.x + Sample(kChildAt).x, kAt.y + Sample(kChildAt).y);
+      if (shown.empty() || shown.back() != c) shown.push_back(c);
+    }
+  } recorder;
+  const int id = platform::display::AddScreenObserver(&recorder);
+  std::vector<COLORREF> painted;
+  Handlers()[children_[0]] = [&painted](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    Fill(dc, RECT{0, 0, kChildWidth, 40}, painted.back());
+    EndPaint(h, &ps);
+    *r = 0;
+    return true;
+  };
+  for (int i = 0; i < 5; ++i) {
+    painted.push_back(RGB(40 * i, 255 - 40 * i, 100));
+    InvalidateRect(children_[0], nullptr, FALSE);
+    UpdateWindow(children_[0]);
+  }
+  platform::display::ComposeCommitted();
+  platform::display::RemoveScreenObserver(id);
+  EXPECT_EQ(recorder.shown, painted);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Holds and commits of top-level windows' surfaces (see window_commit.h):
+// when a surface is held, what was drawn on it meanwhile, and when its
+// drawing counts as ended.
+#include "platform/user/window_commit.h"
+
+#include <vector>
+
+#include "platform/user/compositor_internal.h"
+#include "platform/user/core.h"
+#include "platform/user/display_port.h"
+
+namespace platform::user {
+namespace {
+
+// Surfaces held now, in every thread: a thread that finds no message looks
+// for its own only when there are any.
+std::atomic<int> heldSurfaces{0};
+
+// Commits put off on this thread: paint sequences and scrolls under way.
+thread_local int commitsPutOff = 0;
+// Paints under way on this thread (see PaintingBegins).
+thread_local int paintingDepth = 0;
+// Ends of drawing this thread made, with paints waiting, since it last
+// looked for a paint.
+thread_local int endsWhilePaintsWait = 0;
+
+// Sets `held` under the hold's lock.
+void SetHeld(SurfaceHold& h, bool held) {
+  if (h.held.load() == held) return;
+  h.held.store(held);
+  heldSurfaces.fetch_add(held ? 1 : -1);
+}
+
+// Whether a paint of `w` or of a window below it is under way, or waits.
+void ScanPaints(const Wnd* w, bool* open, bool* waiting) {
+  if (w->inPaint) *open = true;
+  if (w->countedPaint) *waiting = true;
+  for (const Wnd* c : w->children) {
+    if (*open) return;
+    ScanPaints(c, open, waiting);
+  }
+}
+
+// Puts what was drawn on `top` since it was held on the screen. Under the
+// window manager's lock.
+void Commit(Wnd* top) {
+  SurfaceHold* h = top->hold.get();
+  if (!h) return;
+  std::vector<RECT> parts;
+  {
+    std::lock_guard<std::mutex> g(h->lock);
+    if (!h->held.load()) return;
+    parts = h->drawn.Take(RECT{0, 0, top->wnd.right - top->wnd.left, top->wnd.bottom - top->wnd.top});
+    SetHeld(*h, false);
+    h->holder = 0;
+    h->firstPaint = false;
+  }
+  const RECT sr = ScreenWindowRect(top);
+  for (RECT r : parts) {
+    OffsetRect(&r, sr.left, sr.top);
+    MarkScreenDirty(r);
+  }
+}
+
+}  // namespace
+
+SurfaceHold::~SurfaceHold() {
+  if (held.load()) heldSurfaces.fetch_sub(1);
+}
+
+const std::shared_ptr<SurfaceHold>& HoldOf(Wnd* top) {
+  if (!top->hold) top->hold = std::make_shared<SurfaceHold>();
+  return top->hold;
+}
+
+void HoldForDrawing(HWND hwnd) {
+  std::shared_ptr<SurfaceHold> hold;
+  RECT screenRect;
+  {
+    UserGuard g(UserLock());
+    Wnd* w = PeekWnd(hwnd);
+    if (!w) return;
+    Wnd* top = TopLevelOf(w);
+    if (!top || top == Desktop()) return;
+    hold = HoldOf(top);
+    if (hold->held.load()) return;
+    screenRect = ScreenWindowRect(top);
+  }
+  // The last commit shows before the surface changes again, whoever
+  // composes it.
+  if (ScreenOwes(screenRect)) platform::display::ComposeCommitted();
+  std::lock_guard<std::mutex> g(hold->lock);
+  if (hold->held.load()) return;
+  SetHeld(*hold, true);
+  hold->holder = GetCurrentThreadId();
+}
+
+void HoldUntilPainted(Wnd* top) {
+  SurfaceHold& h = *HoldOf(top);
+  std::lock_guard<std::mutex> g(h.lock);
+  h.drawn.Add(RECT{0, 0, top->wnd.right - top->wnd.left, top->wnd.bottom - top->wnd.top});
+  h.firstPaint = true;
+  if (h.held.load()) return;
+  SetHeld(h, true);
+  h.holder = GetCurrentThreadId();
+}
+
+void NoteDrawn(Wnd* top, const RECT& drawn) {
+  if (SurfaceHold* h = top->hold.get()) {
+    std::lock_guard<std::mutex> g(h->lock);
+    if (h->held.load()) {
+      h->drawn.Add(drawn);
+      return;
+    }
+  }
+  RECT r = drawn;
+  const RECT sr = ScreenWindowRect(top);
+  OffsetRect(&r, sr.left, sr.top);
+  MarkScreenDirty(r);
+}
+
+void DropHold(Wnd* top) {
+  std::shared_ptr<SurfaceHold> h = std::move(top->hold);
+  if (!h) return;
+  std::lock_guard<std::mutex> g(h->lock);
+  SetHeld(*h, false);
+  h->drawn.Clear();
+}
+
+namespace {
+
+// Commits `hwnd`'s top-level window when no paint of its windows is under
+// way, nor waiting unless the thread is busy (see kDrawingEndsWhileBusy).
+void CommitAfterDrawing(HWND hwnd, bool endOfDrawing) {
+  if (commitsPutOff > 0) return;
+  UserGuard g(UserLock());
+  Wnd* w = PeekWnd(hwnd);
+  if (!w) return;
+  Wnd* top = TopLevelOf(w);
+  if (!top || !top->hold || !top->hold->held.load()) return;
+  bool open = false, waiting = false;
+  ScanPaints(top, &open, &waiting);
+  if (open) return;
+  if (waiting) {
+    // A surface nothing has painted yet waits for its paints, busy or not.
+    bool firstPaint;
+    {
+      std::lock_guard<std::mutex> hg(top->hold->lock);
+      firstPaint = top->hold->firstPaint;
+    }
+    if (firstPaint || !endOfDrawing || ++endsWhilePaintsWait < kDrawingEndsWhileBusy) return;
+  }
+  Commit(top);
+}
+
+}  // namespace
+
+void CommitWhenPainted(HWND hwnd) { CommitAfterDrawing(hwnd, paintingDepth == 0); }
+
+void PaintEnded(HWND hwnd) { CommitAfterDrawing(hwnd, true); }
+
+void PaintingBegins() { ++paintingDepth; }
+
+void PaintingEnds() {
+  if (paintingDepth > 0) --paintingDepth;
+}
+
+void ThreadLooksForPaints() { endsWhilePaintsWait = 0; }
+
+void CommitThreadDrawing(ThreadDrawingEnd end) {
+  const bool waiting = end == ThreadDrawingEnd::kWaits;
+  if (heldSurfaces.load() == 0 || (!waiting && commitsPutOff > 0)) return;
+  const DWORD me = GetCurrentThreadId();
+  UserGuard g(UserLock());
+  for (Wnd* top : TopLevels()) {
+    SurfaceHold* h = top->hold.get();
+    if (!h || !h->held.load()) continue;
+    DWORD holder;
+    {
+      std::lock_guard<std::mutex> hg(h->lock);
+      holder = h->holder;
+    }
+    if (top->tid != me && holder != me) continue;
+    if (!waiting) {
+      bool open = false, pending = false;
+      ScanPaints(top, &open, &pending);
+      if (open || (pending && end == ThreadDrawingEnd::kFoundNoMessage)) continue;
+    }
+    Commit(top);
+  }
+}
+
+PaintSequence::PaintSequence(HWND hwnd) : hwnd_(hwnd) { ++commitsPutOff; }
+
+PaintSequence::~PaintSequence() {
+  if (--commitsPutOff == 0) PaintEnded(hwnd_);
+}
+
+CommitsPutOff::CommitsPutOff() { ++commitsPutOff; }
+
+CommitsPutOff::~CommitsPutOff() { --commitsPutOff; }
+
+}  // namespace platform::user

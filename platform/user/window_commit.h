@@ -1,0 +1,131 @@
+// Commits of top-level windows' surfaces: a window's new pixels reach the
+// screen when the drawing that made them has ended, never halfway through
+// a paint.
+//
+// Drawing goes to the top-level window's backing surface as before. From
+// the first drawing call on, the surface is held: the compositor does not
+// read it, and the screen keeps showing what it last showed there (a
+// window above it, or beside it, still shows as it changes). What was drawn
+// is noted, and put on the screen when the surface is committed:
+//   - at the end of a paint (EndPaint) or of drawing outside one (ReleaseDC),
+//     once no paint of the window's windows is under way or waiting: the
+//     paints one change leads to (a list, then its header; a frame, then its
+//     pages) show together;
+//   - at the end of a paint sequence run at once (UpdateWindow, RedrawWindow
+//     with RDW_UPDATENOW), on the same terms;
+//   - when its thread looks for a message and finds none, on the same
+//     terms, and when it waits for one: whatever it drew is shown before it
+//     rests, even with a paint waiting for another thread, or one left
+//     unfinished by a modal loop inside it;
+//   - when its thread composes the screen itself to read it (a screenshot),
+//     unless a paint is under way;
+//   - when paints still wait but the thread has ended kDrawingEndsWhileBusy
+//     paints or drawings since it last looked for a paint (a loop that moves
+//     a progress bar, or a drag that looks at the mouse's messages alone):
+//     what it finished shows meanwhile.
+// A window shown or resized is held in the same way until its first paints
+// end, busy thread or not, so no frame shows a surface nothing has drawn on
+// yet unless its thread waits for messages with its paints still owed.
+//
+// Before a committed surface is drawn on again, the screen is given what it
+// still owes of it (composed by the drawing thread when the display has
+// not got round to it), so a window that draws without pause still has
+// every commit shown.
+//
+// Lock order: the window manager's lock, then a hold's lock. The compositor
+// takes holds' locks without the window manager's lock and keeps those of
+// the surfaces it reads until it has read them.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "platform/base/wintypes.h"
+#include "platform/user/screen_damage.h"
+
+namespace platform::user {
+
+struct Wnd;
+
+// What a top-level window's drawers and the compositor share.
+struct SurfaceHold {
+  std::mutex lock;
+  std::atomic<bool> held{false};  // changed under `lock`
+  DWORD holder = 0;               // the thread that began the hold (under `lock`)
+  bool firstPaint = false;        // shown or resized, not yet painted (under `lock`)
+  ScreenDamage drawn;             // window coordinates (under `lock`)
+  ~SurfaceHold();
+};
+
+// How many paints, paint sequences or drawings outside paints a thread that
+// owes paints of a window may end without looking at its messages before
+// what it drew is committed without those paints. Counted, not timed, so
+// that a slow paint on a loaded machine is never taken for a busy thread.
+constexpr int kDrawingEndsWhileBusy = 4;
+
+// The hold of a top-level window, made on first use. Under the window
+// manager's lock.
+const std::shared_ptr<SurfaceHold>& HoldOf(Wnd* top);
+
+// A window DC is about to draw on the surface of `hwnd`'s top-level window:
+// holds it, having first had the screen show what it owes of it.
+void HoldForDrawing(HWND hwnd);
+// `top` was shown or resized and waits for its paint: held until its paints
+// end, its whole surface to be shown then. Under the window manager's lock.
+void HoldUntilPainted(Wnd* top);
+// A DC drew on `top`'s surface (window coordinates): noted for the commit,
+// or put on the screen at once when the surface is not held. Under the
+// window manager's lock.
+void NoteDrawn(Wnd* top, const RECT& drawn);
+// Takes `top`'s hold away (the window is destroyed or becomes a child).
+// Under the window manager's lock.
+void DropHold(Wnd* top);
+
+// A DC of `hwnd` was released: commits its top-level window unless a paint
+// of its windows is under way or waiting. Outside a paint the release ends
+// a drawing (see kDrawingEndsWhileBusy).
+void CommitWhenPainted(HWND hwnd);
+// A paint of `hwnd` ended (EndPaint, a WM_PAINT handled without it): the
+// same, the paint counting as an end of drawing.
+void PaintEnded(HWND hwnd);
+// Between these the thread paints (BeginPaint to EndPaint, the window
+// manager's WM_NCPAINT and WM_ERASEBKGND): a DC released then is part of
+// the paint, not an end of drawing.
+void PaintingBegins();
+void PaintingEnds();
+// The thread looks at its messages, a paint among them: the ends of
+// drawing are counted anew.
+void ThreadLooksForPaints();
+// Why a thread commits the windows it owns or began to hold.
+enum class ThreadDrawingEnd {
+  kFoundNoMessage,  // those whose paints have all ended
+  kReadsTheScreen,  // those whose paint is not under way (ComposeScreen)
+  kWaits,           // all: the thread waits for messages
+};
+void CommitThreadDrawing(ThreadDrawingEnd end);
+
+// Paints the thread runs at once (UpdateWindow): the commits of the
+// windows they draw wait for the end of the outermost sequence.
+class PaintSequence {
+ public:
+  explicit PaintSequence(HWND hwnd);
+  ~PaintSequence();
+  PaintSequence(const PaintSequence&) = delete;
+  PaintSequence& operator=(const PaintSequence&) = delete;
+
+ private:
+  HWND hwnd_;
+};
+
+// Drawing on a window DC that is not to commit when the DC is released: a
+// scroll moves the pixels, and the paint of what it uncovers commits them.
+class CommitsPutOff {
+ public:
+  CommitsPutOff();
+  ~CommitsPutOff();
+  CommitsPutOff(const CommitsPutOff&) = delete;
+  CommitsPutOff& operator=(const CommitsPutOff&) = delete;
+};
+
+}  // namespace platform::user
