@@ -3,14 +3,12 @@
 // texture, with the program's package loaded as start-up loads it.
 #include "demos/controls_demo.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "demos/controls_demo_res.h"
+#include "demos/demo_screen.h"
 #include "app/startup/skin_loader.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/comctl/datetime.h"
@@ -28,30 +26,15 @@
 #include "platform/controls/combobox.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/listbox.h"
-#include "platform/display/display.h"
-#include "platform/kernel/cmdline.h"
 #include "platform/user/user.h"
 
 namespace {
 
 // The shown time before the screen is written.
-constexpr auto kSettleTime = std::chrono::milliseconds(1200);
+constexpr UINT kSettleMs = 1200;
 constexpr int kMarqueePeriod = 40;
 constexpr char kDialogCaption[] = "控件皮肤演示";  // as the resource script gives it
 constexpr char kSheetCaption[] = "客户资料";
-
-std::string ScreenshotPath() {
-  for (int i = 1; i + 1 < __argc; ++i)
-    if (std::strcmp(__argv[i], "--screenshot") == 0) return __argv[i + 1];
-  return std::string();
-}
-
-void Shot(const std::string& path) {
-  if (platform::display::SaveScreenshot(path.c_str()))
-    std::printf("tams: screen written to %s\n", path.c_str());
-  else
-    std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
-}
 
 void FillLists(HWND dlg) {
   for (int id : {IDC_CD_SIMPLE, IDC_CD_DROPDOWN, IDC_CD_DROPLIST})
@@ -197,30 +180,38 @@ INT_PTR CALLBACK PageProc(HWND page, UINT msg, WPARAM, LPARAM) {
   return FALSE;
 }
 
-// Writes the screen once the window has settled and closes it; the window
-// is looked up by its caption, since a sheet's window is known only after
-// it is made.
+// Writes the screen once the window has been shown a while and closes it:
+// on a timer of the demonstration's own thread, whose tick comes only once
+// that thread has painted what it owes, however long the window took to
+// make and draw. The window is looked up by its caption, since a sheet's
+// window is known only after it is made; a tick before it shows waits for
+// the next.
 class Shooter {
  public:
   Shooter(const std::string& path, const char* caption) {
     if (path.empty()) return;
-    m_thread = std::thread([this, path, caption] {
-      const auto until = std::chrono::steady_clock::now() + kSettleTime;
-      while (!m_stop && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (m_stop) return;
-      Shot(path);
-      if (HWND window = FindWindowA(nullptr, caption)) PostMessageA(window, WM_CLOSE, 0, 0);
-    });
+    s_path = path;
+    s_caption = caption;
+    m_timer = SetTimer(nullptr, 0, kSettleMs, &Shoot);
   }
   ~Shooter() {
-    m_stop = true;
-    if (m_thread.joinable()) m_thread.join();
+    if (m_timer && !s_shot) KillTimer(nullptr, m_timer);
   }
 
  private:
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
+  static void CALLBACK Shoot(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND window = FindWindowA(nullptr, s_caption);
+    if (!window || !IsWindowVisible(window)) return;
+    KillTimer(nullptr, id);
+    s_shot = true;
+    WriteDemoScreen(s_path);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  }
+
+  static inline std::string s_path;
+  static inline const char* s_caption = nullptr;
+  static inline bool s_shot = false;
+  UINT_PTR m_timer = 0;
 };
 
 void RunLoop(HWND window, bool sheet) {
@@ -265,7 +256,7 @@ int RunControlsDemo(const char* what) {
   skins.LoadSkin(kSkinPackage, kSkinScheme);
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
-  const std::string path = ScreenshotPath();
+  const std::string path = DemoScreenshotPath();
   if (what && std::strcmp(what, "sheet") == 0) return RunSheet(path);
   Shooter shooter(path, kDialogCaption);
   HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONTROLSDEMO), nullptr, &DemoProc, 0);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/display/display.h"
+#include "demos/demo_screen.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/modules.h"
 #include "platform/gdi/icon.h"
@@ -117,12 +117,7 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case kTakeScreenshot:
-      if (platform::display::SaveScreenshot(d.screenshot.c_str())) {
-        std::printf("tams: screen written to %s\n", d.screenshot.c_str());
-      } else {
-        std::fprintf(stderr, "tams: cannot write the screen to %s\n", d.screenshot.c_str());
-        d.exitCode = 1;
-      }
+      if (!WriteDemoScreen(d.screenshot)) d.exitCode = 1;
       DestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:
@@ -136,9 +131,7 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int RunDemo() {
   Demo& d = TheDemo();
-  for (int i = 1; i + 1 < __argc; ++i) {
-    if (std::strcmp(__argv[i], "--screenshot") == 0) d.screenshot = __argv[i + 1];
-  }
+  d.screenshot = DemoScreenshotPath();
   HINSTANCE inst = GetModuleHandleA(nullptr);
   WNDCLASSA wc{};
   wc.style = CS_HREDRAW | CS_VREDRAW;

@@ -1,17 +1,5 @@
 #include "demos/demo_document_app.h"
 
-#include <cstdio>
-#include <cstring>
-
-#include "platform/display/display.h"
-#include "platform/kernel/cmdline.h"
-
-std::string DemoScreenshotPath() {
-  for (int i = 1; i + 1 < __argc; ++i)
-    if (std::strcmp(__argv[i], "--screenshot") == 0) return __argv[i + 1];
-  return std::string();
-}
-
 std::string DemoMenuScreenshotPath() {
   std::string path = DemoScreenshotPath();
   const size_t nDot = path.rfind('.');
@@ -22,10 +10,7 @@ std::string DemoMenuScreenshotPath() {
 
 void DemoScreenshot(CWnd* pFrame, const std::string& path) {
   pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
-  if (platform::display::SaveScreenshot(path.c_str()))
-    std::printf("tams: screen written to %s\n", path.c_str());
-  else
-    std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
+  WriteDemoScreen(path);
 }
 
 void DemoScreenshotAndClose(CWnd* pFrame) {

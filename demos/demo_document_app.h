@@ -6,17 +6,16 @@
 
 #include <string>
 
+#include "demos/demo_screen.h"
 #include "platform/afx/afx_win.h"
-
-// The path after "--screenshot", or empty.
-std::string DemoScreenshotPath();
 
 // Repaints the frame, writes the screen to the screenshot path and closes
 // the frame.
 void DemoScreenshotAndClose(CWnd* pFrame);
 // The screenshot path with "-menu" before its extension.
 std::string DemoMenuScreenshotPath();
-// Redraws the frame and writes the screen to the path.
+// Redraws the frame and writes the screen to the path once every window
+// has painted (WriteDemoScreen).
 void DemoScreenshot(CWnd* pFrame, const std::string& path);
 
 class DemoDocumentApp : public CWinApp {

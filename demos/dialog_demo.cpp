@@ -4,11 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "demos/demo_screen.h"
 #include "app/res/resource.h"
 #include "app/startup/skin_loader.h"
 #include "platform/controls/controls.h"
-#include "platform/display/display.h"
-#include "platform/kernel/cmdline.h"
 #include "platform/kernel/modules.h"
 #include "platform/user/user.h"
 
@@ -16,12 +15,6 @@ namespace {
 
 // Timers come after painting, so the screen shows the painted dialog.
 constexpr UINT_PTR kScreenshotTimer = 1;
-
-std::string ScreenshotPath() {
-  for (int i = 1; i + 1 < __argc; ++i)
-    if (std::strcmp(__argv[i], "--screenshot") == 0) return __argv[i + 1];
-  return std::string();
-}
 
 INT_PTR CALLBACK DemoProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
@@ -34,16 +27,12 @@ INT_PTR CALLBACK DemoProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
       SetDlgItemTextA(dlg, IDC_DEMO_BRIDE, "李小姐");
       CheckRadioButton(dlg, IDC_DEMO_SOLAR, IDC_DEMO_LUNAR, IDC_DEMO_SOLAR);
       CheckDlgButton(dlg, IDC_DEMO_SMS, BST_CHECKED);
-      if (!ScreenshotPath().empty()) SetTimer(dlg, kScreenshotTimer, 500, nullptr);
+      if (!DemoScreenshotPath().empty()) SetTimer(dlg, kScreenshotTimer, 500, nullptr);
       return TRUE;
     }
     case WM_TIMER: {
       KillTimer(dlg, kScreenshotTimer);
-      std::string path = ScreenshotPath();
-      if (platform::display::SaveScreenshot(path.c_str()))
-        std::printf("tams: screen written to %s\n", path.c_str());
-      else
-        std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
+      WriteDemoScreen(DemoScreenshotPath());
       EndDialog(dlg, IDOK);
       return TRUE;
     }

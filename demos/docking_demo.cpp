@@ -42,10 +42,7 @@ std::string ShotPath(const char* lpszSuffix) {
   return path;
 }
 
-void SaveShot(const char* lpszSuffix) {
-  std::string path = ShotPath(lpszSuffix);
-  if (platform::display::SaveScreenshot(path.c_str())) std::printf("tams: screen written to %s\n", path.c_str());
-}
+void SaveShot(const char* lpszSuffix) { WriteDemoScreen(ShotPath(lpszSuffix)); }
 
 void InjectKeyPress(UINT nKey, UINT nScan, bool bDown) { platform::display::InjectKey(nKey, nScan, bDown); }
 
@@ -200,7 +197,7 @@ class DemoFrame : public CFrameWnd {
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
     UpdateFloatingFrames();
     std::string path = DemoScreenshotPath();
-    if (platform::display::SaveScreenshot(path.c_str())) std::printf("tams: screen written to %s\n", path.c_str());
+    WriteDemoScreen(path);
     // The second picture: one auto-hidden pane slid out.
     CKTDockingPane* pSchedule = m_panes.FindPane(kSchedule);
     // No slide animation for the picture: the pane comes out whole at once.
@@ -211,7 +208,7 @@ class DemoFrame : public CFrameWnd {
     std::string slid = path;
     size_t dot = slid.rfind(".png");
     slid.insert(dot == std::string::npos ? slid.size() : dot, "-slid");
-    if (platform::display::SaveScreenshot(slid.c_str())) std::printf("tams: screen written to %s\n", slid.c_str());
+    WriteDemoScreen(slid);
     if (auto* pPanel = m_panes.GetLayout()->GetAutoHidePanel(KTDockRight)) pPanel->CloseActiveWindow();
     if (g_bThemedFrames) {
       // The floating frame switched back to the system's border and caption.

@@ -5,31 +5,20 @@
 #include <initializer_list>
 #include <string>
 
+#include "demos/demo_screen.h"
 #include "controls/input_dialogs.h"
 #include "platform/base/codepage.h"
 #include "platform/comctl/commctrl.h"
-#include "platform/display/display.h"
-#include "platform/kernel/cmdline.h"
 
 namespace {
 
 // The dialog being shown, for the screenshot timer.
 CDialog* g_pShown = nullptr;
 
-std::string ScreenshotPath() {
-  for (int i = 1; i + 1 < __argc; ++i)
-    if (std::strcmp(__argv[i], "--screenshot") == 0) return __argv[i + 1];
-  return std::string();
-}
-
 // Timers come after painting, so the screen shows the painted dialog.
 void CALLBACK TakeScreenshot(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  const std::string path = ScreenshotPath();
-  if (platform::display::SaveScreenshot(path.c_str()))
-    std::printf("tams: screen written to %s\n", path.c_str());
-  else
-    std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
+  WriteDemoScreen(DemoScreenshotPath());
   if (g_pShown != nullptr && g_pShown->GetSafeHwnd() != nullptr) g_pShown->PostMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
@@ -42,7 +31,7 @@ void PrintResult(std::initializer_list<const CString*> texts) {
 
 INT_PTR Run(CDialog& dlg) {
   g_pShown = &dlg;
-  if (!ScreenshotPath().empty()) SetTimer(nullptr, 0, 500, &TakeScreenshot);
+  if (!DemoScreenshotPath().empty()) SetTimer(nullptr, 0, 500, &TakeScreenshot);
   const INT_PTR result = dlg.DoModal();
   g_pShown = nullptr;
   return result;

@@ -46,12 +46,7 @@ std::string PathWith(const char* suffix) {
   return path.substr(0, nDot) + suffix + path.substr(nDot);
 }
 
-void Save(const std::string& path) {
-  if (platform::display::SaveScreenshot(path.c_str()))
-    std::printf("tams: screen written to %s\n", path.c_str());
-  else
-    std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
-}
+void Save(const std::string& path) { WriteDemoScreen(path); }
 
 // A child window that paints its title and answers for its tab's icon.
 class DemoChildWnd : public CMDIChildWnd {

@@ -3,15 +3,14 @@
 #include "demos/menu_demo.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "demos/demo_screen.h"
 #include "demos/menu_demo_res.h"
 #include "app/startup/skin_loader.h"
-#include "platform/display/display.h"
 #include "platform/display/inject.h"
 #include "platform/afx/afx_win.h"
 #include "platform/kernel/cmdline.h"
@@ -25,25 +24,14 @@ constexpr char kClassName[] = "TamsMenuDemo";
 constexpr char kTitle[] = "菜单演示";
 constexpr int kSwatchWidth = 60;
 constexpr int kSwatchHeight = 20;
-
-std::string ScreenshotPath() {
-  for (int i = 1; i + 1 < __argc; ++i)
-    if (std::strcmp(__argv[i], "--screenshot") == 0) return __argv[i + 1];
-  return std::string();
-}
+// How long the scripted run waits for a step it took to show.
+constexpr int kStepWait = 30000;
 
 std::string WithSuffix(const std::string& path, const char* suffix) {
   const size_t dot = path.rfind('.');
   const size_t slash = path.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + suffix + ".png";
   return path.substr(0, dot) + suffix + path.substr(dot);
-}
-
-void Shot(const std::string& path) {
-  if (platform::display::SaveScreenshot(path.c_str()))
-    std::printf("tams: screen written to %s\n", path.c_str());
-  else
-    std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
 }
 
 COLORREF SwatchColor(UINT id) {
@@ -108,33 +96,35 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// Each step waits for what the keys before it open (a popup menu is a
+// window of its own) or close, and each picture is written once the
+// windows have painted.
 void ScriptedRun(std::string path, HWND hwnd, std::atomic<bool>* stop) {
-  using namespace std::chrono_literals;
-  auto pause = [stop](std::chrono::milliseconds d) {
-    if (!*stop) std::this_thread::sleep_for(d);
+  auto waitFor = [stop](const std::function<bool()>& shown) {
+    return WaitUntil([&] { return *stop || shown(); }, kStepWait) && !*stop;
   };
-  pause(800ms);
+  if (!waitFor([hwnd] { return IsWindowVisible(hwnd) != FALSE; })) return;
+  auto menus = [](int n) { return [n] { return ShownMenus() == n; }; };
   SetForegroundWindow(hwnd);
   // Alt+F opens "文件(&F)" with its first item, the submenu, selected.
   platform::display::PressKey('F', platform::display::kModAlt);
-  pause(300ms);
+  if (!waitFor(menus(1))) return;
   platform::display::PressKey(VK_RIGHT);
-  pause(700ms);
-  Shot(path);
+  if (!waitFor(menus(2))) return;
+  WriteDemoScreen(path);
   for (int i = 0; i < 3; ++i) platform::display::PressKey(VK_ESCAPE);
-  pause(300ms);
+  if (!waitFor(menus(0))) return;
   platform::display::PressKey('L', platform::display::kModAlt);
-  pause(300ms);
+  if (!waitFor(menus(1))) return;
   platform::display::PressKey(VK_DOWN);
-  pause(700ms);
-  Shot(WithSuffix(path, "-classic"));
+  WriteDemoScreen(WithSuffix(path, "-classic"));
   for (int i = 0; i < 2; ++i) platform::display::PressKey(VK_ESCAPE);
-  pause(300ms);
+  if (!waitFor(menus(0))) return;
   platform::display::PressKey(VK_SPACE, platform::display::kModAlt);
-  pause(700ms);
-  Shot(WithSuffix(path, "-sysmenu"));
+  if (!waitFor(menus(1))) return;
+  WriteDemoScreen(WithSuffix(path, "-sysmenu"));
   platform::display::PressKey(VK_ESCAPE);
-  pause(300ms);
+  if (!waitFor(menus(0))) return;
   PostMessageA(hwnd, WM_CLOSE, 0, 0);
 }
 
@@ -158,7 +148,7 @@ int RunMenuDemo() {
   if (!hwnd) return 1;
   std::atomic<bool> stop{false};
   std::thread script;
-  const std::string path = ScreenshotPath();
+  const std::string path = DemoScreenshotPath();
   if (!path.empty()) script = std::thread(ScriptedRun, path, hwnd, &stop);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/afx/afx_oledrop.h"
-#include "platform/display/display.h"
 #include "demos/demo_looks.h"
+#include "demos/demo_screen.h"
 #include "demos/tabs_sheet_demo.h"
 #include "platform/kernel/cmdline.h"
 #include "toolkit/tabs/tab_control.h"
@@ -172,11 +172,7 @@ void StartDrag() {
 
 void WriteScreenshot(HWND hWnd) {
   ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
-  const std::string path = Argument("--screenshot");
-  if (platform::display::SaveScreenshot(path.c_str()))
-    std::printf("tams: screen written to %s\n", path.c_str());
-  else
-    std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
+  WriteDemoScreen(Argument("--screenshot"));
 }
 
 LRESULT CALLBACK DemoProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -4,7 +4,7 @@
 
 #include "demos/tabs_demo_res.h"
 #include "platform/afx/afx_win.h"
-#include "platform/display/display.h"
+#include "demos/demo_screen.h"
 #include "toolkit/tabs/page_navigator.h"
 #include "toolkit/tabs/property_page.h"
 #include "toolkit/tabs/property_sheet.h"
@@ -78,10 +78,7 @@ class DemoSheet : public CKTPropertySheet {
     GetWindowRect(rc);
     SetWindowPos(nullptr, 0, 0, rc.Width() + kGrowX, rc.Height() + kGrowY, SWP_NOMOVE | SWP_NOZORDER);
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_FRAME);
-    if (platform::display::SaveScreenshot(m_screenshot.c_str()))
-      std::printf("tams: screen written to %s\n", m_screenshot.c_str());
-    else
-      std::fprintf(stderr, "tams: cannot write the screen to %s\n", m_screenshot.c_str());
+    WriteDemoScreen(m_screenshot);
     EndSheet(IDCANCEL);
   }
   DECLARE_MESSAGE_MAP()

@@ -12,13 +12,15 @@
 // menu bar's "(&S)开始" opened by Alt and S to <file>-menu.png (closed with
 // Esc); then the main window is closed and its confirmation answered OK.
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "app/startup/startup_dlg.h"
 #include "app/startup/tams_app.h"
+#include "demos/demo_screen.h"
 #include "demos/demo_switches.h"
 #include "platform/afx/afx_app.h"
 #include "platform/display/display.h"
@@ -28,6 +30,15 @@
 
 namespace {
 
+// How long the scripted run waits for each step it took to show: the
+// splash's start and the database's creation under the sanitizers on a
+// loaded machine included.
+constexpr int kStepWait = 120000;
+// How long one look at whether the program waits for input takes at most.
+constexpr DWORD kIdleLook = 100;
+// The splash's and the login's fade ends at this alpha.
+constexpr int kOpaque = 255;
+
 std::string WithSuffix(const std::string& path, const char* suffix) {
   size_t dot = path.rfind('.');
   size_t slash = path.find_last_of("/\\");
@@ -35,69 +46,75 @@ std::string WithSuffix(const std::string& path, const char* suffix) {
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
-void Shot(const std::string& path) {
-  if (platform::display::SaveScreenshot(path.c_str()))
-    std::printf("tams: screen written to %s\n", path.c_str());
-  else
-    std::fprintf(stderr, "tams: cannot write the screen to %s\n", path.c_str());
+// A visible top-level window of that title, or null.
+HWND Shown(const char* title) {
+  HWND w = FindWindowA(nullptr, title);
+  return w && IsWindowVisible(w) ? w : nullptr;
 }
 
-// Waits (real time) for a visible top-level window of that title.
-HWND WaitForWindow(const char* title, std::atomic<bool>& stop, int seconds) {
-  for (int i = 0; i < seconds * 20 && !stop; ++i) {
-    HWND w = FindWindowA(nullptr, title);
-    if (w && IsWindowVisible(w)) return w;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return nullptr;
+// The login once its fade-in has ended.
+bool FadedIn(HWND window) {
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  return !(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) ||
+         (GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) && alpha == kOpaque);
 }
 
+// Each step waits for what it looks at (a window shown, a fade ended, a
+// menu opened or closed: a popup menu is a window of its own) and each
+// picture is written once the windows have painted; a step that never
+// shows ends the run, saying which.
 void ScriptedRun(std::string path, std::atomic<bool>* stop) {
-  using namespace std::chrono_literals;
-  if (WaitForWindow("TAMS", *stop, 30)) {
-    std::this_thread::sleep_for(1500ms);
-    Shot(WithSuffix(path, "-splash"));
-  }
-  HWND login = WaitForWindow("登陆管理", *stop, 120);
-  if (!login) return;
-  std::this_thread::sleep_for(1000ms);  // six fade steps of 100 ms
-  Shot(WithSuffix(path, "-login"));
+  auto waitFor = [stop](const char* what, const std::function<bool()>& shown) {
+    if (WaitUntil([&] { return *stop || shown(); }, kStepWait) || *stop) return !*stop;
+    std::fprintf(stderr, "tams: the scripted run stops: %s did not show\n", what);
+    return false;
+  };
+  auto menus = [](int n) { return [n] { return ShownMenus() == n; }; };
+  // The splash once opaque, unless it has gone already.
+  auto splashShown = [] { return Shown("TAMS") && CTAMSDlg::s_alpha.load() >= kOpaque; };
+  if (!waitFor("the splash", [&] { return splashShown() || Shown("登陆管理"); })) return;
+  if (splashShown()) WriteDemoScreen(WithSuffix(path, "-splash"));
+  HWND login = nullptr;
+  if (!waitFor("the login", [&] { return (login = Shown("登陆管理")) != nullptr && FadedIn(login); })) return;
+  WriteDemoScreen(WithSuffix(path, "-login"));
   SetForegroundWindow(login);
   if (HWND name = FindWindowExA(login, nullptr, "Edit", nullptr)) {
     RECT rc;
     GetWindowRect(name, &rc);
     platform::display::ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, true);
-    std::this_thread::sleep_for(700ms);
-    Shot(WithSuffix(path, "-login-menu"));
+    if (!waitFor("the user name's menu", menus(1))) return;
+    WriteDemoScreen(WithSuffix(path, "-login-menu"));
     platform::display::PressKey(VK_ESCAPE);
-    std::this_thread::sleep_for(300ms);
+    if (!waitFor("the user name's menu closed", menus(0))) return;
     SetForegroundWindow(login);
   }
   platform::display::PressKey(VK_RETURN);
-  HWND frame = WaitForWindow(GetAppTitle(), *stop, 60);
-  if (!frame) return;
-  std::this_thread::sleep_for(1000ms);
-  Shot(path);
+  HWND frame = nullptr;
+  if (!waitFor("the main window", [&] { return (frame = Shown(GetAppTitle())) != nullptr; })) return;
+  WriteDemoScreen(path);
   SetForegroundWindow(frame);
   platform::display::PressKey(VK_SPACE, platform::display::kModAlt);
-  std::this_thread::sleep_for(700ms);
-  Shot(WithSuffix(path, "-sysmenu"));
+  if (!waitFor("the system menu", menus(1))) return;
+  WriteDemoScreen(WithSuffix(path, "-sysmenu"));
   platform::display::PressKey(VK_ESCAPE);
-  std::this_thread::sleep_for(300ms);
+  if (!waitFor("the system menu closed", menus(0))) return;
   // The menu bar's first popup, opened by Alt and S.
   SetForegroundWindow(frame);
   platform::display::PressKey('S', platform::display::kModAlt);
-  std::this_thread::sleep_for(700ms);
-  Shot(WithSuffix(path, "-menu"));
+  if (!waitFor("the menu (&S)开始", menus(1))) return;
+  WriteDemoScreen(WithSuffix(path, "-menu"));
   platform::display::PressKey(VK_ESCAPE);
   platform::display::PressKey(VK_ESCAPE);
-  std::this_thread::sleep_for(300ms);
+  // The second Esc leaves the menu bar, whose loop would take the close.
+  if (!waitFor("the menu closed", menus(0))) return;
+  if (!waitFor("the menu bar left", [] { return WaitForInputIdle(GetCurrentProcess(), kIdleLook) == 0; })) return;
   // Closing asks; OK (the default button) confirms.
   PostMessageA(frame, WM_CLOSE, 0, 0);
-  if (HWND confirm = WaitForWindow("确认退出", *stop, 10)) {
-    SetForegroundWindow(confirm);
-    platform::display::PressKey(VK_RETURN);
-  }
+  HWND confirm = nullptr;
+  if (!waitFor("the question 确认退出", [&] { return (confirm = Shown("确认退出")) != nullptr; })) return;
+  SetForegroundWindow(confirm);
+  platform::display::PressKey(VK_RETURN);
 }
 
 }  // namespace

@@ -212,7 +212,8 @@ class BitmapPicture final : public IPicture {
     image_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!image_ || !bits) return false;
     uint32_t* out = static_cast<uint32_t*>(bits);
-    for (size_t i = 0; i < pic.pixels.size(); ++i) out[i] = pic.pixels[i] & 0x00FFFFFFu;
+    const uint32_t* in = pic.pixels.data();
+    for (size_t n = pic.pixels.size(); n > 0; --n) *out++ = *in++ & 0x00FFFFFFu;
     return true;
   }
 

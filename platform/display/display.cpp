@@ -1,16 +1,22 @@
 #include "platform/display/display.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/display/display_internal.h"
 #include "platform/display/instance_windows.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/thread.h"
 #include "platform/user/taskbar.h"
+#include "platform/user/user.h"
+// After user.h: the port's provider methods share names with its A/W macros.
 #include "platform/user/display_port.h"
 
 namespace platform::display {
@@ -37,6 +43,30 @@ bool Set(const char* name) {
 }
 
 void StopAtExit() { Stop(); }
+
+// How long one look at the other threads waits for them to be idle before
+// the windows owing a paint are listed again, and how many paints of its
+// own windows the calling thread handles in one go (a window whose paint
+// leaves its update region is painted again and again).
+constexpr DWORD kIdleSlice = 50;
+constexpr int kMostOwnPaints = 1000;
+
+// The calling thread's windows paint what they owe.
+void PaintOwnWindows() {
+  MSG msg;
+  for (int n = 0; n < kMostOwnPaints && PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++n)
+    DispatchMessageA(&msg);
+}
+
+// A window as a person finds it: its class and caption (UTF-8).
+std::string Describe(HWND hwnd) {
+  char cls[128] = {}, caption[256] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  GetWindowTextA(hwnd, caption, sizeof caption);
+  char handle[32];
+  std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(hwnd));
+  return std::string(handle) + " \"" + GbkToUtf8(cls) + "\" \"" + GbkToUtf8(caption) + "\"";
+}
 
 }  // namespace
 
@@ -121,6 +151,26 @@ bool SaveScreenshot(const char* path) {
   ComposeScreen();
   std::shared_ptr<Surface> screen = platform::ScreenSurface();
   return screen && platform::SaveSurfacePng(*screen, path);
+}
+
+bool SaveScreenshotOncePainted(const char* path, DWORD timeoutMs, std::string* problem) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::vector<HWND> owing;
+  for (;;) {
+    PaintOwnWindows();
+    WaitForInputIdle(GetCurrentProcess(), kIdleSlice);
+    owing = WindowsOwingPaint();
+    if (owing.empty() || std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (problem) {
+    problem->clear();
+    for (HWND hwnd : owing) *problem += (problem->empty() ? "" : ", ") + Describe(hwnd);
+    if (!owing.empty()) *problem = "windows still owing their paint after " + std::to_string(timeoutMs) + " ms: " + *problem;
+  }
+  const bool written = SaveScreenshot(path);
+  if (!written && problem) *problem += std::string(problem->empty() ? "" : "; ") + "the file could not be written";
+  return written && owing.empty();
 }
 
 FrameProgress Frames() {

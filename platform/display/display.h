@@ -54,6 +54,14 @@ Backend ActiveBackend();
 
 // Composes the screen and writes it to a PNG file (Windows or Linux path).
 bool SaveScreenshot(const char* path);
+// The same once every shown window of the process has painted what it owes
+// (WindowsOwingPaint in platform/user/display_port.h): the calling thread's
+// own windows paint now, and the other threads' windows are waited for
+// until their threads have handled their messages and wait, `timeoutMs` of
+// real time at the most. The screen is written either way; false when a
+// window still owed its paint at the bound (`problem` then names each by
+// its class and caption) or when the file could not be written.
+bool SaveScreenshotOncePainted(const char* path, DWORD timeoutMs, std::string* problem);
 
 // How far the desktop window has shown what the windows changed, for
 // watching the time from an input to its frame on the screen: `owed` while

@@ -9,16 +9,19 @@
 //   memory is taken, so that a frame whose codes the decoder refuses is
 //   refused having taken no more than its own pixels.
 // - The screen around the frame is only see-through background, which no
-//   data stands for. It is kept whole while it has at most 16 times the
-//   frame's pixels, or at most 1M pixels (4 MB) whatever the frame; a larger
-//   screen is clipped to the frame, whose part on the screen is then the
-//   whole picture. A file of a few bytes so never takes more than a few
-//   megabytes, and a frame that covers a fair part of its screen (every
-//   frame of most files covers all of it) reads on the screen as drawn.
+//   data stands for. It is kept whole while it has at most 1M pixels (4 MB)
+//   more than the frame; a larger screen is clipped to the frame, whose
+//   part on the screen is then the whole picture. So what a picture costs
+//   is its frame's pixels, which its codes stand for, and 4 MB at the most
+//   besides, whatever screen the file claims: a frame of one colour coded
+//   in a few kilobytes on a screen 16 times its size costs the frame alone,
+//   and a frame that covers its screen, or nearly (every frame of most
+//   files covers all of it), reads on the screen as drawn.
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -252,20 +255,19 @@ struct ScreenRect {
   }
 };
 
-// The screen is kept whole up to this many pixels (4 MB), or up to this
-// many times the frame's pixels.
+// The screen is kept whole while it has at most this many pixels (4 MB)
+// more than the frame.
 constexpr unsigned long long kScreenKeptPixels = 1ull << 20;
-constexpr unsigned long long kScreenPixelsPerFramePixel = 16;
 
 // The part of the logical screen the picture is: the whole screen, or,
-// when its background would cost more than the frame stands for, the
-// frame's part of it (empty when the frame lies wholly off the screen).
+// when its background would cost more than the bound above, the frame's
+// part of it (empty when the frame lies wholly off the screen).
 ScreenRect PictureOnScreen(const ScreenRect& screen, const ScreenRect& frame) {
   const unsigned long long screenPixels =
       (unsigned long long)screen.Width() * (unsigned long long)screen.Height();
   const unsigned long long framePixels =
       (unsigned long long)frame.Width() * (unsigned long long)frame.Height();
-  if (screenPixels <= std::max(kScreenKeptPixels, kScreenPixelsPerFramePixel * framePixels)) return screen;
+  if (screenPixels <= framePixels + kScreenKeptPixels) return screen;
   return ScreenRect{std::max(screen.left, frame.left), std::max(screen.top, frame.top),
                     std::min(screen.right, frame.right), std::min(screen.bottom, frame.bottom)};
 }
@@ -282,6 +284,27 @@ void FillPalette(const ColorMapObject& map, int transparentIndex, uint32_t (&pal
     } else {
       palette[i] = 0xFF000000u;  // an index past the colour table is black
     }
+  }
+}
+
+// `n` colour indices as their pixels. A stretch of one index, which LZW
+// codes in a few bytes however long it is, is found a block at a time and
+// filled at once: a frame of a few megapixels of one colour or few costs
+// little more than its memory.
+void ToPixels(const GifPixelType* from, size_t n, const uint32_t (&palette)[256], uint32_t* to) {
+  static_assert(sizeof(wchar_t) == sizeof(uint32_t), "a pixel fills as a wide character");
+  constexpr size_t kBlock = 64;
+  GifPixelType same[kBlock];
+  size_t at = 0;
+  while (at < n) {
+    const GifPixelType index = from[at];
+    memset(same, index, sizeof same);
+    while (n - at >= kBlock && memcmp(from + at, same, kBlock) == 0) {
+      wmemset(reinterpret_cast<wchar_t*>(to + at), static_cast<wchar_t>(palette[index]), kBlock);
+      at += kBlock;
+    }
+    const size_t end = std::min(n, at + kBlock);
+    for (; at < end; ++at) to[at] = palette[from[at]];
   }
 }
 
@@ -310,26 +333,28 @@ PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long
   if (picture.Width() > kMaxPictureSide || picture.Height() > kMaxPictureSide ||
       (unsigned long long)picture.Width() * picture.Height() > kMaxPicturePixels)
     return PictureRead::TooLarge;
+  uint32_t palette[256];
+  FillPalette(*map, transparentIndex, palette);
+  // The frame's part inside the picture; the rest of it is dropped, and
+  // where the frame leaves the picture uncovered it is see-through.
+  const long long left = std::max(frame.left, picture.left), right = std::min(frame.right, picture.right);
+  const long long top = std::max(frame.top, picture.top), bottom = std::min(frame.bottom, picture.bottom);
+  const size_t width = (size_t)picture.Width(), covered = (size_t)(right - left);
   try {
-    out->pixels.assign((size_t)picture.Width() * (size_t)picture.Height(), 0);
+    out->pixels.resize(width * (size_t)picture.Height());
   } catch (const std::bad_alloc&) {
     return PictureRead::NoMemory;
   }
-  uint32_t palette[256];
-  FillPalette(*map, transparentIndex, palette);
-  // The frame's part inside the picture; the rest of it is dropped.
-  const long long left = std::max(frame.left, picture.left), right = std::min(frame.right, picture.right);
-  const long long top = std::max(frame.top, picture.top), bottom = std::min(frame.bottom, picture.bottom);
+  const bool hasSeeThroughColour = transparentIndex >= 0 && transparentIndex < 256;
+  bool seeThrough = !frame.Holds(picture);
   for (long long y = top; y < bottom; ++y) {
-    const GifPixelType* from = indices.data() + (size_t)(y - frame.top) * (size_t)desc.Width;
-    uint32_t* to = out->pixels.data() + (size_t)(y - picture.top) * (size_t)picture.Width();
-    for (long long x = left; x < right; ++x) to[x - picture.left] = palette[from[x - frame.left]];
+    const GifPixelType* from = indices.data() + (size_t)(y - frame.top) * (size_t)desc.Width + (size_t)(left - frame.left);
+    if (hasSeeThroughColour && !seeThrough) seeThrough = memchr(from, transparentIndex, covered) != nullptr;
+    ToPixels(from, covered, palette, out->pixels.data() + (size_t)(y - picture.top) * width + (size_t)(left - picture.left));
   }
   out->width = (int)picture.Width();
   out->height = (int)picture.Height();
-  // Where the frame leaves the picture uncovered, it is see-through.
-  out->transparent =
-      !frame.Holds(picture) || std::find(out->pixels.begin(), out->pixels.end(), 0u) != out->pixels.end();
+  out->transparent = seeThrough;
   return PictureRead::Ok;
 }
 

@@ -41,9 +41,9 @@ bool IsGifData(const uint8_t* bytes, size_t size);
 PictureRead ReadJpeg(const uint8_t* bytes, size_t size, DecodedPicture* out);
 // The first frame of a GIF (87a or 89a), interlaced or not, on its logical
 // screen; the frame's transparent colour and the screen outside the frame
-// are see-through. A screen of more than 1M pixels that has more than 16
-// times the frame's pixels is clipped to the frame: its background costs
-// what no data stands for (gif_reader.cpp says more).
+// are see-through. A screen of more than 1M pixels more than the frame is
+// clipped to the frame: its background costs what no data stands for
+// (gif_reader.cpp says more).
 PictureRead ReadGif(const uint8_t* bytes, size_t size, DecodedPicture* out);
 
 }  // namespace platform

@@ -74,15 +74,23 @@ struct OpenKey {
   pid_t owner;  // the process that opened it (a forked child inherits its parent's)
 };
 
+// What tells one state of the file from another without reading it. The
+// change time is set by the system on every write, rename and change of
+// the times, and no writer can set it back: a file rewritten in its place
+// with the same size and its modification time put back (or written twice
+// within one tick of a coarse clock, its inode number used again) is still
+// seen to have changed.
 struct FileStamp {
   bool exists = false;
   dev_t dev = 0;
   ino_t ino = 0;
   off_t size = 0;
   timespec mtime{};
+  timespec ctime{};
   bool operator==(const FileStamp& o) const {
     return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
-           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+           ctime.tv_nsec == o.ctime.tv_nsec;
   }
 };
 
@@ -95,6 +103,7 @@ FileStamp StampOf(const std::string& path) {
     s.ino = st.st_ino;
     s.size = st.st_size;
     s.mtime = st.st_mtim;
+    s.ctime = st.st_ctim;
   }
   return s;
 }
@@ -199,9 +208,21 @@ class Store {
   std::mutex lock;
   std::map<uintptr_t, OpenKey> handles;
   uintptr_t nextHandle = 0x1000;
-  // Write batches alive (RegistryWriteBatch): while any is, the last key's
-  // close leaves the changes in memory.
-  int batches = 0;
+  // The write batches alive in this process (RegistryWriteBatch): while
+  // any is, the last key's close leaves the changes in memory. A child made
+  // by fork starts with none: the batches it inherited are its parent's,
+  // and its own changes reach the file as a process without a batch writes
+  // them.
+  int BatchesAlive() {
+    if (batchesPid_ != getpid()) {
+      batches_ = 0;
+      batchesPid_ = getpid();
+    }
+    return batches_;
+  }
+  void BatchBegun() { batches_ = BatchesAlive() + 1; }
+  // Whether another batch of this process still lives once this one ended.
+  bool BatchEnded() { return BatchesAlive() > 0 && --batches_ > 0; }
 
   // Re-locates the file and re-reads it when it changed, the edits not yet
   // written made again on what was read. Caller holds lock.
@@ -403,6 +424,8 @@ class Store {
   bool loaded_ = false;
   std::vector<Edit> pending_;  // made in memory, not yet in the file
   pid_t pendingPid_ = 0;       // the process that made them
+  int batches_ = 0;
+  pid_t batchesPid_ = 0;  // the process whose batches batches_ counts
 };
 
 void FlushAtExit();
@@ -744,10 +767,10 @@ void ResetRegistryForTests() {
   s.Forget();
 }
 
-RegistryWriteBatch::RegistryWriteBatch() {
+RegistryWriteBatch::RegistryWriteBatch() : owner_(getpid()) {
   Store& s = TheStore();
   std::lock_guard<std::mutex> g(s.lock);
-  ++s.batches;
+  s.BatchBegun();
 }
 
 RegistryWriteBatch::~RegistryWriteBatch() { End(); }
@@ -757,7 +780,10 @@ bool RegistryWriteBatch::End() {
   ended_ = true;
   Store& s = TheStore();
   std::lock_guard<std::mutex> g(s.lock);
-  return --s.batches > 0 || s.Flush();
+  // A batch a forked child inherited is its parent's: the child never
+  // counted it.
+  if (owner_ != getpid()) return true;
+  return s.BatchEnded() || s.Flush();
 }
 
 }  // namespace platform
@@ -803,7 +829,7 @@ LSTATUS RegCloseKey(HKEY h) {
   if (!s.handles.erase(reinterpret_cast<uintptr_t>(h))) return ERROR_INVALID_HANDLE;
   // The last key this process opened closed: what was changed goes to the
   // file, unless a write batch gathers it.
-  if (s.batches > 0) return ERROR_SUCCESS;
+  if (s.BatchesAlive() > 0) return ERROR_SUCCESS;
   const pid_t self = getpid();
   for (const auto& [handle, key] : s.handles)
     if (key.owner == self) return ERROR_SUCCESS;

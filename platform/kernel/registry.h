@@ -10,6 +10,8 @@
 // is kept when this process writes its own.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "platform/base/wintypes.h"
@@ -146,7 +148,8 @@ void ResetRegistryForTests();
 // writes every change made meanwhile, by any thread, at once (one file
 // written and synced). Each value's own write would rewrite and sync the
 // whole file. RegFlushKey still writes at once; an exit writes what a
-// batch still holds.
+// batch still holds. A process made by fork while a batch lives is not in
+// it: its own changes reach the file as they would without a batch.
 class RegistryWriteBatch {
  public:
   RegistryWriteBatch();
@@ -161,6 +164,7 @@ class RegistryWriteBatch {
   bool End();
 
  private:
+  pid_t owner_;  // the process that began it
   bool ended_ = false;
 };
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/base/wintypes.h"
 
@@ -77,6 +78,12 @@ RECT ComposeCommitted();
 RECT ComposeScreen();
 // Marks part of the screen for recomposition (the overlay changed).
 void InvalidateScreen(const RECT& rc);
+// The shown windows of this process that owe a paint: an update region
+// (client or frame) or an internal paint not yet handled, or a paint begun
+// and not yet ended. The screen shows such a window as it drew it before;
+// a screenshot that is to show what the windows draw now waits until this
+// is empty. Top-level windows in z-order, each before its children.
+std::vector<HWND> WindowsOwingPaint();
 
 // ---- Work area -------------------------------------------------------------
 // Reserves strips at the screen's edges (the taskbar at the bottom). The work

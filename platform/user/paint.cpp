@@ -1,7 +1,8 @@
 // Update regions and painting: invalidation and validation with the RDW_
 // rules for children, the WM_PAINT a thread retrieves, BeginPaint/EndPaint
 // with WM_NCPAINT and WM_ERASEBKGND, UpdateWindow, RedrawWindow,
-// LockWindowUpdate and ScrollWindowEx.
+// LockWindowUpdate and ScrollWindowEx; and which shown windows still owe a
+// paint, for a screenshot that waits for them.
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -286,6 +287,25 @@ void SettleFrameAfterPaint(HWND hwnd) {
 }
 
 }  // namespace platform::user
+
+namespace platform::display {
+
+std::vector<HWND> WindowsOwingPaint() {
+  using namespace platform::user;
+  std::vector<HWND> owing;
+  UserGuard g(UserLock());
+  // A hidden window (or one with redraw off) owes nothing, nor do its
+  // children: they are painted once it shows.
+  std::function<void(const Wnd*)> walk = [&](const Wnd* w) {
+    if (w->dead || !(w->style & WS_VISIBLE)) return;
+    if (w->inPaint || w->internalPaint || !w->update.Empty()) owing.push_back(w->hwnd);
+    for (const Wnd* c : w->children) walk(c);
+  };
+  for (const Wnd* t : TopLevels()) walk(t);
+  return owing;
+}
+
+}  // namespace platform::display
 
 using namespace platform;
 using namespace platform::user;

@@ -220,5 +220,33 @@ TEST_F(PictureLoad, AGifOfAFewBytesTakesAFewMegabytesAtTheMost) {
   }
 }
 
+// A GIF of a frame of one colour on a screen of sixteen times its pixels
+// loads as its frame, at what its frame costs.
+TEST_F(PictureLoad, AGifOfOneColourOnAScreenFarLargerCostsItsFrame) {
+  for (const picturetest::FrameOnAScreen& f : picturetest::kOneColourFramesOnLargerScreens) {
+    SCOPED_TRACE(f.name);
+    std::u16string path = Write("frame.gif", picturetest::OneColourFrameOnAScreen(f));
+    IPicture* pic = nullptr;
+    HRESULT hr = E_FAIL;
+    const picturetest::ReadCost cost = picturetest::CostOf(
+        [&] {
+          if (pic) pic->Release();
+          pic = nullptr;
+          hr = Load(path, &pic);
+        },
+        picturetest::kFrameReadTime);
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_TRUE(picturetest::CostsItsFrame(cost));
+    if (!pic) continue;
+    OLE_HANDLE handle = 0;
+    ASSERT_EQ(pic->get_Handle(&handle), S_OK);
+    BITMAP bm{};
+    ASSERT_TRUE(GetObjectA(reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(handle)), sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, f.frameSide);
+    EXPECT_EQ(bm.bmHeight, f.frameSide);
+    pic->Release();
+  }
+}
+
 }  // namespace
 }  // namespace picture_load_test

@@ -1,5 +1,6 @@
 // The headless screen: a screenshot with a window and the taskbar on it,
-// input helpers reaching a window, and the instance channel between two
+// a screenshot that waits until the windows have painted, input helpers
+// reaching a window, and the instance channel between two
 // processes (this test binary started again as the second one).
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +19,10 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/display/display.h"
 #include "platform/display/inject.h"
 #include "platform/display/instance_channel.h"
@@ -198,6 +202,141 @@ TEST(HeadlessScreen, InjectedInputReachesTheWindow) {
   // An ANSI window gets the Chinese character as its two GBK bytes.
   EXPECT_EQ(bytes, "aB1 中");
   DestroyWindow(h);
+  Pump();
+}
+
+// ---- A screenshot that waits for the windows' paints -----------------------------------
+
+// What a test window's paint does: fills the window red at once; first black,
+// then asks the test's own window (a message that thread answers only while
+// it looks at its messages) and fills red after the answer; or never
+// begins, leaving its update region as it was.
+enum class PaintKind { Red, HeldThenRed, Never };
+struct PaintingWindow {
+  PaintKind kind = PaintKind::Red;
+  HWND asked = nullptr;              // the window a held paint asks
+  std::atomic<bool> held{false};     // a held paint is waiting for its answer
+};
+constexpr UINT kMayFinishPaint = WM_APP + 7;
+
+LRESULT CALLBACK PaintingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* how = reinterpret_cast<PaintingWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (msg == WM_NCCREATE)
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+  if (msg != WM_PAINT || !how) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if (how->kind == PaintKind::Never) return 0;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  if (how->kind == PaintKind::HeldThenRed) {
+    FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    how->held = true;
+    SendMessageA(how->asked, kMayFinishPaint, 0, 0);
+  }
+  HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+  FillRect(dc, &rc, red);
+  DeleteObject(red);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+HWND MakePaintingWindow(const char* title, int x, int y, PaintingWindow* how) {
+  static bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PaintingProc;
+    wc.lpszClassName = "ScreenTestPainting";
+    return RegisterClassA(&wc) != 0;
+  }();
+  EXPECT_TRUE(registered);
+  // Shown without being activated: the activation would wait for the
+  // thread of the window active now.
+  HWND hwnd = CreateWindowExA(0, "ScreenTestPainting", title, WS_POPUP, x, y, 200, 120, nullptr, nullptr, nullptr, how);
+  if (hwnd) ShowWindow(hwnd, SW_SHOWNA);
+  return hwnd;
+}
+
+// The colour a written screen shows in the middle of a window.
+COLORREF ShotPixelInside(const std::string& file, HWND hwnd) {
+  HBITMAP bmp = LoadPngBitmap(file.c_str());
+  std::shared_ptr<Surface> s = bmp ? SurfaceOfBitmap(bmp) : nullptr;
+  RECT rc;
+  GetWindowRect(hwnd, &rc);
+  const COLORREF c = s ? PixelAt(*s, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2) & 0xFFFFFF : CLR_INVALID;
+  if (bmp) DeleteObject(bmp);
+  return c;
+}
+
+class ScreenshotOncePainted : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureStarted();
+    char dir[] = "/tmp/tams-shot-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    file_ = dir_ + "/screen.png";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string dir_, file_;
+};
+
+// A window of another thread in the middle of its paint: the screen is
+// written once that paint has ended, and shows what it drew.
+TEST_F(ScreenshotOncePainted, WaitsForAPaintOfAnotherThreadToEnd) {
+  HWND asked = MakeWindow("截图等待", 40, 40);
+  Pump();
+  PaintingWindow how;
+  how.kind = PaintKind::HeldThenRed;
+  how.asked = asked;
+  std::promise<HWND> made;
+  std::thread other([&] {
+    const HWND own = MakePaintingWindow("另一线程的窗口", 500, 300, &how);
+    made.set_value(own);
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) DispatchMessageA(&m);
+    DestroyWindow(own);
+  });
+  const HWND painting = made.get_future().get();
+  ASSERT_NE(painting, nullptr);
+  while (!how.held) std::this_thread::yield();
+
+  std::string problem;
+  EXPECT_TRUE(SaveScreenshotOncePainted(file_.c_str(), 20000, &problem)) << problem;
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(ShotPixelInside(file_, painting), RGB(200, 0, 0)) << "the held paint's end on the screen";
+  Pump();  // a held paint's question answered, should it still be waiting
+  PostThreadMessageA(GetWindowThreadProcessId(painting, nullptr), WM_QUIT, 0, 0);
+  other.join();
+  DestroyWindow(asked);
+  Pump();
+}
+
+// The calling thread's own windows paint before the screen is written; a
+// window whose paint never ends is named once the bound has passed, and the
+// screen is written all the same.
+TEST_F(ScreenshotOncePainted, PaintsTheCallersWindowsAndNamesOneThatNeverPaints) {
+  PaintingWindow red, never;
+  never.kind = PaintKind::Never;
+  HWND painted = MakePaintingWindow("自己的窗口", 100, 100, &red);
+  ASSERT_NE(painted, nullptr);
+  std::string problem;
+  EXPECT_TRUE(SaveScreenshotOncePainted(file_.c_str(), 20000, &problem)) << problem;
+  EXPECT_EQ(ShotPixelInside(file_, painted), RGB(200, 0, 0)) << "painted before the shot";
+
+  HWND stuck = MakePaintingWindow("从不绘制", 400, 100, &never);
+  ASSERT_NE(stuck, nullptr);
+  std::remove(file_.c_str());
+  EXPECT_FALSE(SaveScreenshotOncePainted(file_.c_str(), 100, &problem));
+  // The problem is told in UTF-8; the captions here are GBK.
+  EXPECT_NE(problem.find("\"ScreenTestPainting\" \"" + GbkToUtf8("从不绘制") + "\""), std::string::npos) << problem;
+  EXPECT_EQ(problem.find(GbkToUtf8("自己的窗口")), std::string::npos) << problem;
+  EXPECT_TRUE(std::filesystem::exists(file_)) << "written all the same";
+  DestroyWindow(stuck);
+  DestroyWindow(painted);
   Pump();
 }
 

@@ -451,8 +451,8 @@ TEST(GifReader, ThePixelsAFramesCodesDecodeAreCountedExactly) {
 }
 
 // The screen around a frame is its see-through background, which no data
-// stands for: it is kept up to 1M pixels, or up to 16 times the frame's
-// pixels, and clipped to the frame beyond. Image tools write a picture cut
+// stands for: it is kept while it has at most 1M pixels more than the
+// frame, and clipped to the frame beyond. Image tools write a picture cut
 // out of a larger one so: its first frame 16x16 on a screen of 2000x2000,
 // a file of a few dozen bytes, which would take 16 MB whole.
 TEST(GifReader, AScreenFarLargerThanItsFrameIsClippedToTheFrame) {
@@ -467,8 +467,10 @@ TEST(GifReader, AScreenFarLargerThanItsFrameIsClippedToTheFrame) {
   } cases[] = {
       {"a picture cut out of a larger one", 2000, 2000, {3, 2, 16, 16}, {3, 2, 16, 16}},
       {"1M pixels around one pixel are kept", 1024, 1024, {5, 7, 1, 1}, {0, 0, 1024, 1024}},
-      {"a screen of 16 times its frame is kept", 1100, 1100, {0, 0, 300, 300}, {0, 0, 1100, 1100}},
-      {"a screen of more than 16 times its frame is clipped", 1100, 1100, {0, 0, 250, 250}, {0, 0, 250, 250}},
+      {"a screen of 1M pixels more than its frame is kept", 1100, 1035, {0, 0, 300, 300}, {0, 0, 1100, 1035}},
+      {"a screen a row larger is clipped", 1100, 1036, {0, 0, 300, 300}, {0, 0, 300, 300}},
+      {"a frame that nearly covers a large screen is kept on it", 1600, 1600, {50, 50, 1500, 1500},
+       {0, 0, 1600, 1600}},
       {"a frame past the edge of a screen clipped", 4000, 4000, {3990, 3995, 20, 20}, {3990, 3995, 10, 5}},
   };
   auto colourAt = [](int x, int y) { return (uint8_t)(1 + (x + y) % 3); };
@@ -605,6 +607,68 @@ TEST(GifReader, AFileOfAFewBytesTakesAFewMegabytesAtTheMost) {
     EXPECT_EQ(pic.height, 1);
     EXPECT_EQ(pic.pixels, std::vector<uint32_t>{Opaque(0x000000)});
     EXPECT_FALSE(pic.transparent);
+  }
+}
+
+// A frame of a few megapixels coded in a few kilobytes on a screen of
+// sixteen times its pixels costs what its frame does, and reads as its
+// frame: the screen's background, which no data stands for, would cost
+// sixteen times as much.
+TEST(GifReader, AFrameOfOneColourOnAScreenFarLargerCostsItsFrame) {
+  for (const picturetest::FrameOnAScreen& f : picturetest::kOneColourFramesOnLargerScreens) {
+    SCOPED_TRACE(f.name);
+    const Bytes file = picturetest::OneColourFrameOnAScreen(f);
+    ASSERT_LT(file.size(), picturetest::kOneColourFrameFileBytes);
+    DecodedPicture pic;
+    PictureRead read = PictureRead::Damaged;
+    const picturetest::ReadCost cost = picturetest::CostOf(
+        [&] {
+          pic = DecodedPicture();
+          read = platform::ReadGif(file.data(), file.size(), &pic);
+        },
+        picturetest::kFrameReadTime);
+    EXPECT_EQ(read, PictureRead::Ok);
+    EXPECT_TRUE(picturetest::CostsItsFrame(cost));
+    EXPECT_EQ(pic.width, f.frameSide);
+    EXPECT_EQ(pic.height, f.frameSide);
+    EXPECT_EQ(std::count(pic.pixels.begin(), pic.pixels.end(), Opaque(0xFFFFFF)), (long)pic.pixels.size());
+  }
+}
+
+// The frame is decoded before the picture's memory is taken: a frame whose
+// data the decoder refuses costs the decoder's own tables, not the screen
+// it stands on. One pixel on a screen of 1M pixels, which is kept whole
+// (4 MB) when the file reads.
+TEST(GifReader, AFrameTheDecoderRefusesCostsNotItsScreen) {
+  if (!allocwatch::AllocationWatch::Available())
+    GTEST_SKIP() << "memory is counted under the sanitizers only";
+  constexpr int kSide = 1024;
+  // The screen's width and height, little-endian after the signature.
+  auto onScreen = [](Bytes file) {
+    file[6] = file[8] = kSide & 0xFF;
+    file[7] = file[9] = kSide >> 8;
+    return file;
+  };
+  struct Case {
+    const char* name;
+    Bytes file;
+    PictureRead want;
+    size_t mostHeld;
+  } cases[] = {
+      {"read: the screen kept", onScreen(picturetest::TinyGifOnAHugeScreen()), PictureRead::Ok,
+       size_t{8} << 20},
+      {"refused past its pixel", onScreen(picturetest::TinyGifRefusedPastItsPixel()), PictureRead::Damaged,
+       size_t{256} << 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedPicture pic;
+    allocwatch::AllocationWatch watch;
+    EXPECT_EQ(platform::ReadGif(c.file.data(), c.file.size(), &pic), c.want);
+    EXPECT_LT(watch.MostHeld(), c.mostHeld);
+    if (c.want == PictureRead::Ok) {
+      EXPECT_EQ(pic.width * pic.height, kSide * kSide);
+    }
   }
 }
 

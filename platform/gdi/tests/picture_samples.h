@@ -156,6 +156,10 @@ inline std::chrono::nanoseconds ThreadCpuTime() {
 // where counted, its memory.
 constexpr std::chrono::milliseconds kLittleReadTime{100};
 constexpr size_t kLittleReadHeld = size_t{4} << 20;
+// What a read of a frame of a few megapixels coded in a few kilobytes may
+// cost, whatever screen it claims.
+constexpr std::chrono::milliseconds kFrameReadTime{500};
+constexpr size_t kFrameReadHeld = size_t{64} << 20;
 
 // What a read cost this thread: its processor time, and the most bytes its
 // allocations held at once (counted only where the build has the
@@ -164,16 +168,17 @@ constexpr size_t kLittleReadHeld = size_t{4} << 20;
 // kept: a hiccup of the machine (a virtual processor taken away, a page
 // fault under memory pressure) is not seen twice, a read that costs its
 // time costs it every time. So each round must start as the first did:
-// `read` lets go of what the round before it made.
+// `read` lets go of what the round before it made. `bound` is the time
+// over which a read is done again.
 struct ReadCost {
   std::chrono::nanoseconds cpu{};
   size_t held = 0;
   bool heldCounted = false;
 };
 template <typename Read>
-ReadCost CostOf(Read&& read) {
+ReadCost CostOf(Read&& read, std::chrono::nanoseconds bound = kLittleReadTime) {
   ReadCost cost{std::chrono::nanoseconds::max(), 0, allocwatch::AllocationWatch::Available()};
-  for (int round = 0; round < 3 && cost.cpu >= kLittleReadTime; ++round) {
+  for (int round = 0; round < 3 && cost.cpu >= bound; ++round) {
     allocwatch::AllocationWatch watch;
     const std::chrono::nanoseconds start = ThreadCpuTime();
     read();
@@ -183,15 +188,24 @@ ReadCost CostOf(Read&& read) {
   return cost;
 }
 
+// Whether a read cost under `time` of this thread and, where counted,
+// under `held` bytes at once.
+inline ::testing::AssertionResult CostsUnder(const ReadCost& cost, std::chrono::nanoseconds time, size_t held) {
+  if (cost.cpu >= time) return ::testing::AssertionFailure() << "took " << cost.cpu.count() / 1000000 << " ms";
+  if (cost.heldCounted && cost.held >= held)
+    return ::testing::AssertionFailure() << "held " << cost.held << " bytes";
+  return ::testing::AssertionSuccess();
+}
 // Whether a read of a file of a few bytes cost what such a file may: under
 // 100 ms of this thread's time and, where counted, a few megabytes at the
 // most.
 inline ::testing::AssertionResult CostsLittle(const ReadCost& cost) {
-  if (cost.cpu >= kLittleReadTime)
-    return ::testing::AssertionFailure() << "took " << cost.cpu.count() / 1000000 << " ms";
-  if (cost.heldCounted && cost.held >= kLittleReadHeld)
-    return ::testing::AssertionFailure() << "held " << cost.held << " bytes";
-  return ::testing::AssertionSuccess();
+  return CostsUnder(cost, kLittleReadTime, kLittleReadHeld);
+}
+// Whether a read of one of the GIFs below of a frame of one colour cost
+// what its frame may: under 0.5 s and 64 MB.
+inline ::testing::AssertionResult CostsItsFrame(const ReadCost& cost) {
+  return CostsUnder(cost, kFrameReadTime, kFrameReadHeld);
 }
 
 // Two GIFs of a few bytes that claim a screen of tens of millions of
@@ -220,5 +234,27 @@ inline Bytes TinyGifRefusedPastItsPixel() {
   file.insert(file.end(), 16, 0xFF);
   return file;
 }
+
+// GIFs of a few kilobytes whose frame of one colour (white), at the
+// screen's top left corner, has a sixteenth of the screen's pixels: the
+// picture paths' bounds on what a read costs whatever screen a file
+// claims. The codes of a run of one colour grow a pixel longer each, so
+// a frame of 4M pixels takes about 4 KB.
+struct FrameOnAScreen {
+  const char* name;
+  int frameSide, screenSide;
+};
+inline const FrameOnAScreen kOneColourFramesOnLargerScreens[] = {
+    {"2048x2048 of one colour on 8192x8192", 2048, 8192},
+    {"1024x1024 of one colour on 4096x4096", 1024, 4096},
+};
+inline Bytes OneColourFrameOnAScreen(const FrameOnAScreen& f) {
+  GifFrame frame;
+  frame.width = frame.height = f.frameSide;
+  frame.indices.assign((size_t)f.frameSide * (size_t)f.frameSide, 1);
+  return WriteGif(f.screenSide, f.screenSide, {0x000000, 0xFFFFFF}, {frame});
+}
+// Files of a few kilobytes hold them.
+constexpr size_t kOneColourFrameFileBytes = 8192;
 
 }  // namespace picturetest

@@ -127,5 +127,25 @@ TEST_F(JpegGifImage, AGifOfAFewBytesTakesAFewMegabytesAtTheMost) {
   }
 }
 
+// A GIF of a frame of one colour on a screen of sixteen times its pixels
+// reads as its frame, at what its frame costs.
+TEST_F(JpegGifImage, AGifOfOneColourOnAScreenFarLargerCostsItsFrame) {
+  for (const picturetest::FrameOnAScreen& f : picturetest::kOneColourFramesOnLargerScreens) {
+    SCOPED_TRACE(f.name);
+    const std::string path = Write("frame.gif", picturetest::OneColourFrameOnAScreen(f));
+    std::unique_ptr<Bitmap> b;
+    const picturetest::ReadCost cost = picturetest::CostOf(
+        [&] {
+          b.reset();
+          b = std::make_unique<Bitmap>(U16(path).c_str());
+        },
+        picturetest::kFrameReadTime);
+    EXPECT_EQ(b->GetLastStatus(), Ok);
+    EXPECT_TRUE(picturetest::CostsItsFrame(cost));
+    EXPECT_EQ(b->GetWidth(), static_cast<UINT>(f.frameSide));
+    EXPECT_EQ(b->GetHeight(), static_cast<UINT>(f.frameSide));
+  }
+}
+
 }  // namespace
 }  // namespace jpeg_gif_image_test

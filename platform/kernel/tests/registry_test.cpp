@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "platform/kernel/registry.h"
+#include "platform/kernel/tests/child_environment.h"
 #include "platform/kernel/tests/file_testutil.h"
 #include "platform/kernel/tests/registry_writes.h"
 #include "platform/kernel/tests/store_testutil.h"
@@ -462,6 +467,142 @@ TEST_F(RegistryTest, AWriteBatchTellsAFailedWrite) {
   EXPECT_TRUE(again.End());
   platform::ResetRegistryForTests();
   EXPECT_EQ(StoredValue("Software\\Batch", "big"), 3u);
+}
+
+// ---- Another process writing during a batch ----------------------------------------
+
+// The second process of the case below: the test program run again with
+// this variable naming the key it stores its value in.
+constexpr char kOtherWriterVariable[] = "TAMS_REGISTRY_OTHER_WRITER";
+constexpr char kOtherValue[] = "other";
+constexpr DWORD kOtherData = 77;
+
+// Stores one value as any process of the program does (its key opened,
+// the value set, the key closed: written to the file) and ends.
+TEST(RegistryOtherWriter, StoresItsValue) {
+  const char* key = std::getenv(kOtherWriterVariable);
+  if (!key) GTEST_SKIP() << "runs as the other process of RegistryTest.AWriteBatchAndAnotherProcessKeepBothValues";
+  ASSERT_EQ(StoreValue(key, kOtherValue, kOtherData), ERROR_SUCCESS);
+}
+
+// How the other process of the case below writes the file.
+enum class OtherWriter {
+  kProcess,  // a process of its own storing its value
+  kForked,   // a copy of this process forked during the batch, storing its value and ending at once
+  kInPlace,  // a process that rewrites the file in its place, the same size, and puts its times back
+};
+
+// The other process's value, as the file holds it: its type and its data in
+// hex, which the in-place writer changes from kOtherData's first form.
+std::string OtherValueLine(DWORD data) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", data & 0xFF, (data >> 8) & 0xFF, (data >> 16) & 0xFF,
+                data >> 24);
+  return std::string("V\t4\t") + kOtherValue + "\t" + hex + "\n";
+}
+constexpr DWORD kOtherFirstData = 1;
+
+// Rewrites the registry's file in its place, `from` replaced by `to` of the
+// same length, and puts the file's access and modification times back as
+// they were: 0 when done.
+int RewriteInPlace(const std::string& from, const std::string& to) {
+  const std::string path = platform::RegistryHostPath();
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return 1;
+  std::string text = filetest::ReadHostFile(path);
+  const size_t at = text.find(from);
+  if (at == std::string::npos || from.size() != to.size()) return 2;
+  text.replace(at, from.size(), to);
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return 3;
+  const bool written = pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+  close(fd);
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  return written && utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? 0 : 4;
+}
+
+// Runs the other process writing under `key` and waits for its end; its
+// exit status (-1 when it could not run or did not end normally).
+int RunOtherWriter(OtherWriter how, const std::string& key) {
+  pid_t pid = 0;
+  if (how == OtherWriter::kProcess) {
+    testchild::ChildEnvironment env;
+    env.Set(kOtherWriterVariable, key);
+    char exe[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=RegistryOtherWriter.StoresItsValue";
+    char* argv[] = {exe, filter, nullptr};
+    if (posix_spawn(&pid, exe, nullptr, nullptr, argv, env.Block()) != 0) return -1;
+  } else {
+    pid = fork();
+    if (pid == 0) {
+      if (how == OtherWriter::kForked) _exit(StoreValue(key.c_str(), kOtherValue, kOtherData) == ERROR_SUCCESS ? 0 : 1);
+      _exit(RewriteInPlace(OtherValueLine(kOtherFirstData), OtherValueLine(kOtherData)));
+    }
+    if (pid < 0) return -1;
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A batch of 25 values and another process that writes the file while the
+// batch lives, in the batch's key or beside it, before the batch's first
+// value, among its values or after its last: at the batch's end every one
+// of the 25 values is there, and so is the other process's, in memory and
+// in the file.
+TEST_F(RegistryTest, AWriteBatchAndAnotherProcessKeepBothValues) {
+  constexpr int kValues = 25;
+  enum class Where { kBeside, kSameKey, kUnder };
+  struct Case {
+    const char* name;
+    OtherWriter how;
+    Where where;     // the other process's key, by the batch's
+    int otherAfter;  // the values the batch stored before the other process ran
+  } cases[] = {
+      {"beside the batch, among its values", OtherWriter::kProcess, Where::kBeside, 12},
+      {"in the batch's key, among its values", OtherWriter::kProcess, Where::kSameKey, 12},
+      {"in the batch's key, before its first value", OtherWriter::kProcess, Where::kSameKey, 0},
+      {"under the batch's key, before its first value", OtherWriter::kProcess, Where::kUnder, 0},
+      {"beside the batch, after its last value", OtherWriter::kProcess, Where::kBeside, kValues},
+      // Not in the batch it was forked in: its key's close writes its value.
+      {"a copy forked among the batch's values", OtherWriter::kForked, Where::kSameKey, 12},
+      // Nothing of the file's stamp but its change time tells the change.
+      {"rewritten in its place with its times put back", OtherWriter::kInPlace, Where::kBeside, 12},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string key = "Software\\Batch\\Bars" + std::to_string(++round);
+    const std::string otherKey = c.where == Where::kSameKey ? key
+                                 : c.where == Where::kUnder ? key + "\\Inner"
+                                                            : "Software\\Batch\\Other" + std::to_string(round);
+    if (c.how == OtherWriter::kInPlace) {
+      ASSERT_EQ(StoreValue(otherKey.c_str(), kOtherValue, kOtherFirstData), ERROR_SUCCESS);
+      ASSERT_NE(filetest::ReadHostFile(platform::RegistryHostPath()).find(OtherValueLine(kOtherFirstData)),
+                std::string::npos);
+    }
+    {
+      platform::RegistryWriteBatch batch;
+      for (int i = 0; i <= kValues; ++i) {
+        if (i == c.otherAfter) {
+          ASSERT_EQ(RunOtherWriter(c.how, otherKey), 0);
+        }
+        if (i < kValues) {
+          ASSERT_EQ(StoreValue(key.c_str(), ("Bar#" + std::to_string(i)).c_str(), i + 1), ERROR_SUCCESS);
+        }
+      }
+      EXPECT_TRUE(batch.End());
+    }
+    for (const char* where : {"in memory", "in the file"}) {
+      SCOPED_TRACE(where);
+      int lost = 0;
+      for (int i = 0; i < kValues; ++i)
+        lost += StoredValue(key.c_str(), ("Bar#" + std::to_string(i)).c_str()) != static_cast<DWORD>(i + 1);
+      EXPECT_EQ(lost, 0) << "of the batch's " << kValues << " values";
+      EXPECT_EQ(StoredValue(otherKey.c_str(), kOtherValue), kOtherData) << "the other process's value";
+      platform::ResetRegistryForTests();
+    }
+  }
 }
 
 }  // namespace

@@ -113,5 +113,28 @@ TEST_F(JpegGifFiles, AGifOfAFewBytesTakesAFewMegabytesAtTheMost) {
   }
 }
 
+// A GIF of a frame of one colour on a screen of sixteen times its pixels
+// loads as its frame, at what its frame costs.
+TEST_F(JpegGifFiles, AGifOfOneColourOnAScreenFarLargerCostsItsFrame) {
+  for (const picturetest::FrameOnAScreen& f : picturetest::kOneColourFramesOnLargerScreens) {
+    SCOPED_TRACE(f.name);
+    const std::string path = Write("frame.gif", picturetest::OneColourFrameOnAScreen(f));
+    HBITMAP hbm = nullptr;
+    const picturetest::ReadCost cost = picturetest::CostOf(
+        [&] {
+          if (hbm) DeleteObject(hbm);
+          hbm = LoadBitmapFromFile(path.c_str(), nullptr);
+        },
+        picturetest::kFrameReadTime);
+    EXPECT_TRUE(picturetest::CostsItsFrame(cost));
+    ASSERT_NE(hbm, nullptr);
+    BITMAP bm{};
+    ASSERT_TRUE(GetObjectA(hbm, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, f.frameSide);
+    EXPECT_EQ(bm.bmHeight, f.frameSide);
+    DeleteObject(hbm);
+  }
+}
+
 }  // namespace
 }  // namespace jpeg_gif_files_test
