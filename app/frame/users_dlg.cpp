@@ -291,8 +291,9 @@ void dlg_userm::OnChangePassword() {
   const int row = SelectedRow();
   if (row < 0) return;
   const CString name = m_list.GetItemText(row, 0);
+  // The account stays chosen, and visibly so, under the dialog.
   InputRequest request;
-  request.strTitle = "更改" + AccountName(name) + "的密码";
+  request.strTitle = "更改密码";
   request.strText[0] = "新密码:";
   request.strText[1] = "重输密码:";
   request.strText[2] = "(&E)更改";

@@ -304,7 +304,7 @@ TEST_F(UsersDlgTest, PasswordChangeNeedsTheSameTextTwice) {
     EXPECT_EQ(Password("sales"), c.stored) << c.first;
   }
   const InputRequest& r = dlg_.asked.back();
-  EXPECT_STREQ(r.strTitle, "更改管理员“sales”的密码");
+  EXPECT_STREQ(r.strTitle, "更改密码");
   EXPECT_STREQ(r.strText[0], "新密码:");
   EXPECT_STREQ(r.strText[1], "重输密码:");
   EXPECT_STREQ(r.strText[2], "(&E)更改");
