@@ -59,6 +59,9 @@ std::string ShotFolder() {
 // The screen after the program has drawn it: checks that `open` holds
 // (the screen shows what it should) and, when a folder is given, writes
 // <dir>/<name>.png and checks that the file is there.
+// How long a shot waits for the windows shown to paint what they owe.
+constexpr DWORD kPaintWaitMs = 10000;
+
 class Shooter {
  public:
   explicit Shooter(std::vector<Check>& checks) : checks_(checks), dir_(ShotFolder()) {}
@@ -73,9 +76,10 @@ class Shooter {
     std::snprintf(number, sizeof number, "%02d-", ++count_);
     const std::string path = dir_ + "/" + number + name + ".png";
     struct stat st {};
-    const bool written =
-        platform::display::SaveScreenshot(path.c_str()) && ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
-    checks_.push_back({std::string("the screen ") + name + " is written", written});
+    std::string owed;
+    const bool written = platform::display::SaveScreenshotOncePainted(path.c_str(), kPaintWaitMs, &owed) &&
+                         ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+    checks_.push_back({std::string("the screen ") + name + " is written once painted " + owed, written});
   }
 
  private:
