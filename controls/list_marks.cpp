@@ -24,8 +24,6 @@ std::unordered_map<std::string, int> PlacesOf(const std::vector<std::string>& ke
 
 bool Live(const CWnd& wnd) { return wnd.GetSafeHwnd() && ::IsWindow(wnd.GetSafeHwnd()); }
 
-// Scrolls a report list so that row `row` comes first in view (as far as
-// the rows below it allow).
 // How far a report list is scrolled to the right, in pixels (its rows'
 // bounds begin left of the client area by as much).
 int ScrolledRight(const CListCtrl& list) {
@@ -33,6 +31,8 @@ int ScrolledRight(const CListCtrl& list) {
   return list.GetItemCount() > 0 && list.GetItemRect(0, &r, LVIR_BOUNDS) ? -r.left : 0;
 }
 
+// Scrolls a report list so that row `row` comes first in view (as far as
+// the rows below it allow).
 void ScrollRowToTop(CListCtrl& list, int row) {
   const int top = list.GetTopIndex();
   if (row == top || list.GetItemCount() == 0) return;
