@@ -81,6 +81,7 @@
 #include "app/program_paths.h"
 #include "app/startup/tams_app.h"
 #include "bench/bench_process.h"
+#include "bench/bench_installation.h"
 #include "bench/bench_temp.h"
 #include "bench/bench_windows.h"
 #include "bench/earlier_format_db.h"
@@ -121,23 +122,7 @@ constexpr int kGatewayBalance = 1000000;
 
 std::string MakeInstallation(const std::string& parent, const std::string& database,
                              const std::function<bool(const std::string&)>& prepare) {
-  const std::string root = benchtmp::MakeTempDirIn(parent, "tams-close");
-  const std::string prog = root + "/prog";
-  fs::create_directories(prog + "/data");
-  const fs::path bin = TAMS_BIN_DIR;
-  fs::copy_file(bin / kDbTemplateFile, prog + "/" + kDbTemplateFile);
-  for (const char* sub : {"P_FMT", "skins", "help"})
-    if (fs::exists(bin / sub)) fs::copy(bin / sub, prog + "/" + sub, fs::copy_options::recursive);
-  fs::copy_file(database, prog + "/data/db.mdb");
-  for (const char* sub : {"config", "share", "runtime", "print"}) fs::create_directories(root + "/" + sub);
-  if (prepare && !prepare(prog + "/data/db.mdb")) return "";
-  // Written out before the program starts, as an installed database lies
-  // on the disk.
-  if (const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY); folder >= 0) {
-    ::syncfs(folder);
-    ::close(folder);
-  }
-  return root;
+  return benchinstall::MakeInstallation(parent, "tams-close", TAMS_BIN_DIR, database, prepare);
 }
 
 // The queue as the run wants it: `waiting` rows waiting, the others failed.

@@ -138,6 +138,7 @@
 #include "app/startup/startup_dlg.h"
 #include "app/startup/tams_app.h"
 #include "bench/bench_process.h"
+#include "bench/bench_installation.h"
 #include "bench/bench_temp.h"
 #include "bench/bench_windows.h"
 #include "bench/earlier_format_db.h"
@@ -199,24 +200,7 @@ constexpr char kRefused[] = "refused";
 // A program folder as an installation has it, made in `parent`, `database`
 // as its data/db.mdb, and the user's folders beside it; removed at exit.
 std::string MakeInstallation(const std::string& parent, const std::string& database) {
-  const std::string root = benchtmp::MakeTempDirIn(parent, "tams-felt");
-  const std::string prog = root + "/prog";
-  fs::create_directories(prog + "/data");
-  const fs::path bin = TAMS_BIN_DIR;
-  fs::copy_file(bin / kDbTemplateFile, prog + "/" + kDbTemplateFile);
-  for (const char* sub : {"P_FMT", "skins", "help"})
-    if (fs::exists(bin / sub)) fs::copy(bin / sub, prog + "/" + sub, fs::copy_options::recursive);
-  fs::copy_file(database, prog + "/data/db.mdb");
-  for (const char* sub : {"config", "share", "runtime", "print"}) fs::create_directories(root + "/" + sub);
-  // An installed database lies on the disk. The copy just made lies in the
-  // system's cache, waiting to be written: the program's first commits
-  // would wait for it to be written with their own sync, which no studio's
-  // program does. It is written out before the program starts.
-  if (const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY); folder >= 0) {
-    ::syncfs(folder);
-    ::close(folder);
-  }
-  return root;
+  return benchinstall::MakeInstallation(parent, "tams-felt", TAMS_BIN_DIR, database);
 }
 
 // Whether a folder lies in memory (tmpfs, ramfs), where no write waits
