@@ -339,7 +339,8 @@ PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long
   // where the frame leaves the picture uncovered it is see-through.
   const long long left = std::max(frame.left, picture.left), right = std::min(frame.right, picture.right);
   const long long top = std::max(frame.top, picture.top), bottom = std::min(frame.bottom, picture.bottom);
-  const size_t width = (size_t)picture.Width(), covered = (size_t)(right - left);
+  // A frame lying wholly beside the picture covers none of it.
+  const size_t width = (size_t)picture.Width(), covered = right > left ? (size_t)(right - left) : 0;
   try {
     out->pixels.resize(width * (size_t)picture.Height());
   } catch (const std::bad_alloc&) {
@@ -347,7 +348,7 @@ PictureRead ReadFrame(GifFileType* gif, int transparentIndex, unsigned long long
   }
   const bool hasSeeThroughColour = transparentIndex >= 0 && transparentIndex < 256;
   bool seeThrough = !frame.Holds(picture);
-  for (long long y = top; y < bottom; ++y) {
+  for (long long y = top; covered > 0 && y < bottom; ++y) {
     const GifPixelType* from = indices.data() + (size_t)(y - frame.top) * (size_t)desc.Width + (size_t)(left - frame.left);
     if (hasSeeThroughColour && !seeThrough) seeThrough = memchr(from, transparentIndex, covered) != nullptr;
     ToPixels(from, covered, palette, out->pixels.data() + (size_t)(y - picture.top) * width + (size_t)(left - picture.left));
