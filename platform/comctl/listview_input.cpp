@@ -7,9 +7,10 @@
 // list read again, a row inserted above), the press acts on nothing: no
 // selection changes, no click is told, and its release goes with it; a
 // press under way when rows move loses its row (its release selects
-// nothing, no drag begins). The press's time and place are those of the
-// input message being handled (GetMessageTime); a press a program sends
-// itself acts on the rows there now.
+// nothing, no drag begins). Whether the press was queued before the move
+// is told by its order among the thread's input, not by its time (a fast
+// machine queues the press and moves the rows in one millisecond); a press
+// a program sends itself acts on the rows there now.
 #include <algorithm>
 #include <cstdlib>
 
@@ -64,17 +65,18 @@ void ClickSelect(ListView* lv, int item, WPARAM wp, bool* deferred) {
 }
 
 // Whether the button press being handled, on `item` (-1: below the rows),
-// was queued before the program last moved that row.
+// was queued before the program moved that row.
 bool AimedAtMovedRows(ListView* lv, UINT msg, WPARAM wp, LPARAM lp, int item) {
-  if (!lv->moved.valid || !platform::user::HandlingQueuedMessage(lv->hwnd, msg, wp, lp)) return false;
-  const LONG age = static_cast<LONG>(static_cast<DWORD>(GetMessageTime()) - lv->moved.time);
-  if (age > 0) {
-    lv->moved.valid = false;  // no later press can be older
-    return false;
-  }
-  // Older, or of the same millisecond and waiting as rows moved.
+  const uint64_t order = platform::user::HandledInputOrder(lv->hwnd, msg, wp, lp);
+  if (order == 0) return false;  // sent by a program: the rows there now
+  auto& moves = lv->moves;
+  // Moves made before this press was queued: no later press waited for them.
+  while (!moves.empty() && moves.front().inputMark < order) moves.pop_front();
+  if (moves.empty()) return false;
+  int first = moves.front().from;
+  for (const auto& m : moves) first = std::min(first, m.from);
   const int row = item >= 0 ? item : lv->Count();
-  return row >= (age < 0 ? lv->moved.from : lv->moved.fromWhileInputWaited);
+  return row >= first;
 }
 
 void DeselectAll(ListView* lv) {
@@ -129,18 +131,18 @@ void TypeAhead(ListView* lv, WCHAR ch) {
 }  // namespace
 
 void ListView::RowsMoved(int from) {
-  constexpr int kNone = 0x7FFFFFFF;
-  const DWORD now = GetTickCount();
-  // Merged with the moves before, on the safe side: a press older than the
-  // latest counts as aimed at the rows any of them moved. A press of the
-  // same millisecond was queued before the moves made while input waited.
-  const bool sameTime = moved.valid && now == moved.time;
-  int whileInput = sameTime ? moved.fromWhileInputWaited : kNone;
-  if (GetInputState()) whileInput = std::min(whileInput, from);
-  moved.from = moved.valid ? std::min(moved.from, from) : from;
-  moved.fromWhileInputWaited = whileInput;
-  moved.valid = true;
-  moved.time = now;
+  const uint64_t mark = platform::user::InputQueuedSoFar();
+  if (!moves.empty() && moves.back().inputMark == mark) {
+    moves.back().from = std::min(moves.back().from, from);
+  } else {
+    moves.push_back(MoveUnderInput{mark, from});
+    if (moves.size() > kMovesKept) {
+      // The oldest two merged, on the safe side: a press queued before the
+      // first counts as aimed at the rows either moved.
+      moves[1].from = std::min(moves[0].from, moves[1].from);
+      moves.pop_front();
+    }
+  }
   if (press.active) {
     press.item = -1;
     press.deferred = false;

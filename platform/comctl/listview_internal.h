@@ -128,18 +128,19 @@ struct ListView : cc::CommonState {
     bool voided = false;
   } press;
   bool lastPressVoided = false;  // a double click's second press is then a first one
-  // The last changes that moved rows under the mouse (rows inserted or
-  // deleted, the owner's count set, the rows sorted, the list scrolled by
-  // the program), merged: when the latest was made, the first row they
-  // moved, and the first row moved in that millisecond while input waited.
-  // A button press queued before them, on a row they moved, was aimed at a
-  // row no longer there.
-  struct RowsMoved {
-    bool valid = false;
-    DWORD time = 0;
+  // The changes that moved rows under the mouse (rows inserted or deleted,
+  // the owner's count set, the rows sorted, the list scrolled by the
+  // program) since the oldest input still waiting: each with the input
+  // queued for the thread when it was made and the first row it moved
+  // (moves with no input queued between them merged). A button press
+  // queued by then, on a row a later move moved, was aimed at a row no
+  // longer there.
+  struct MoveUnderInput {
+    uint64_t inputMark = 0;
     int from = 0;
-    int fromWhileInputWaited = 0;
-  } moved;
+  };
+  static constexpr size_t kMovesKept = 32;
+  std::deque<MoveUnderInput> moves;
   // Type-ahead.
   std::u16string search;
   DWORD searchTime = 0;

@@ -151,6 +151,7 @@ struct ThreadInfo {
   HCURSOR cursor = nullptr;
   CaretState caret;
   MSG current{};  // GetMessagePos / GetMessageTime
+  uint64_t currentInputOrder = 0;  // of `current` when it is queued input, else 0
   LPARAM extraInfo = 0;
   std::vector<SentMsg*> receiving;  // sent messages being handled, innermost last
   int hookDepth = 0;

@@ -268,6 +268,7 @@ bool PeekCore(MSG* out, HWND filter, UINT first, UINT last, UINT flags, bool ans
     *out = found.msg;
     if (remove) {
       ti->current = found.msg;
+      ti->currentInputOrder = isInput ? found.inputOrder : 0;
       ti->extraInfo = found.extra;
     }
     if (HooksInstalled(WH_GETMESSAGE) && remove) {
@@ -412,6 +413,7 @@ bool QueueUnaddressedInput(const std::shared_ptr<ThreadInfo>& t, const MSG& msg,
   q.msg.hwnd = nullptr;
   std::lock_guard<std::mutex> g(WaitLock());
   if (t->queue->dead) return false;
+  q.inputOrder = ++t->queue->inputQueued;
   t->queue->input.push_back(q);
   t->queue->Added(bits);
   return true;
@@ -441,6 +443,7 @@ std::shared_ptr<ThreadInfo> PostInputMessage(HWND hwnd, const MSG& msg) {
   q.msg.hwnd = hwnd;
   std::lock_guard<std::mutex> g(WaitLock());
   if (t->queue->dead) return nullptr;
+  q.inputOrder = ++t->queue->inputQueued;
   // Consecutive moves to the same window collapse into the latest one.
   if (msg.message == WM_MOUSEMOVE && !t->queue->input.empty()) {
     QMsg& back = t->queue->input.back();
@@ -601,6 +604,16 @@ namespace platform::user {
 bool HandlingQueuedMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const MSG& current = CurrentThread()->current;
   return current.hwnd == hwnd && current.message == msg && current.wParam == wParam && current.lParam == lParam;
+}
+
+uint64_t InputQueuedSoFar() {
+  ThreadInfo* ti = CurrentThread();
+  std::lock_guard<std::mutex> g(WaitLock());
+  return ti->queue->inputQueued;
+}
+
+uint64_t HandledInputOrder(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return HandlingQueuedMessage(hwnd, msg, wParam, lParam) ? CurrentThread()->currentInputOrder : 0;
 }
 
 }  // namespace platform::user

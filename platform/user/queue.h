@@ -5,6 +5,7 @@
 // which is always taken after the window manager's lock, never before.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -50,6 +51,7 @@ struct QMsg {
   MSG msg{};
   bool ansi = false;
   LPARAM extra = 0;
+  uint64_t inputOrder = 0;  // input: its place among the input queued for the thread (from 1)
 };
 
 class MsgQueue : public Waitable {
@@ -66,6 +68,7 @@ class MsgQueue : public Waitable {
   const DWORD tid;
   std::deque<QMsg> posted;
   std::deque<QMsg> input;
+  uint64_t inputQueued = 0;  // the order of the last input queued
   std::deque<std::shared_ptr<SentMsg>> sent;
   std::vector<std::shared_ptr<SentMsg>> replies;  // callbacks to run on this thread
   std::vector<QTimer> timers;

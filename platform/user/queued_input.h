@@ -6,10 +6,22 @@
 // by them asks first.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/user/userdefs.h"
 
 namespace platform::user {
 
 bool HandlingQueuedMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The order of input in the calling thread's queue: each mouse or keyboard
+// message queued for the thread comes after every one queued before it,
+// whatever their times (many fall in one millisecond). `InputQueuedSoFar`
+// is the order of the last one queued (0: none yet); `HandledInputOrder`
+// that of the message a window procedure handles now when it is queued
+// input taken from the queue, else 0. Input handled with an order at or
+// below a mark taken earlier was waiting when the mark was taken.
+uint64_t InputQueuedSoFar();
+uint64_t HandledInputOrder(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace platform::user

@@ -193,6 +193,20 @@ TEST_F(ListViewMovedRowsTest, APressUnderWayWhenRowsMoveLosesItsRow) {
   EXPECT_EQ(Of(NM_CLICK)[0].item, -1);
 }
 
+// In one millisecond, as a fast machine does it: input still waiting from
+// before (a press elsewhere), the rows moved, then the user's click queued:
+// the click came after the move and acts; the press that waited does not.
+TEST_F(ListViewMovedRowsTest, AClickQueuedAfterTheMoveOfTheSameMillisecondActs) {
+  MakeRows(10);
+  QueueClick(5);
+  InsertAt(0);
+  QueueClick(3);
+  wmtest::Pump();
+  EXPECT_EQ(Selected(), std::vector<int>{3});
+  EXPECT_EQ(Mark(), 3);
+  EXPECT_EQ(Of(NM_CLICK).size(), 1u);
+}
+
 // A press the program sends itself acts on the rows there now, whenever
 // they moved.
 TEST_F(ListViewMovedRowsTest, APressSentByTheProgramActsOnTheRowsThere) {
