@@ -109,6 +109,22 @@ class RemindersOverQueueWritesTest : public MainPanelTest {
     Reminders()->m_btnShooting.GetWindowText(text);
     return text.GetString();
   }
+  // Every job given to the queue's writer has ended, its end looked at
+  // while this thread held nothing of the main connection. (A job that
+  // ends while the user's thread runs a statement cannot look: the next
+  // job's counts are then read again, on the safe side.)
+  void WriterEndsAlone() {
+    Q(*panel_->m_pQueueWindow).WaitForWriter();
+    Pump();
+  }
+  // A job of its own ended alone, and the pane shows its counts current
+  // from there.
+  void WriterSettled() {
+    Q(*panel_->m_pQueueWindow).Submit({}, {});
+    WriterEndsAlone();
+    panel_->SelectTab(dlg_main::kTabCustomers);
+    Pump();
+  }
 };
 
 // The counts of the reminders over every record (the pane's, not one
@@ -136,7 +152,7 @@ TEST_F(RemindersOverQueueWritesTest, TheWritersHeldCommitLeavesTheRemindersShown
   ASSERT_NE(panel_->m_pQueueWindow, nullptr);
   for (bool otherProgram : {false, true}) {
     SCOPED_TRACE(otherProgram);
-    Pump();
+    WriterSettled();
     ASSERT_TRUE(Reminders()->ShowsCurrentCounts());
     const std::string before = Shooting();
     WholeCounts counted;
@@ -157,7 +173,7 @@ TEST_F(RemindersOverQueueWritesTest, TheWritersHeldCommitLeavesTheRemindersShown
       EXPECT_FALSE(waits.Waited()) << "the user's thread waited for the writer's commit";
       held.LetGo();
     }
-    Pump();
+    WriterEndsAlone();
     EXPECT_TRUE(Reminders()->ShowsCurrentCounts());
     EXPECT_EQ(counted.Count(), otherProgram ? 1 : 0);
     EXPECT_EQ(Shooting(), otherProgram ? "有 1 个拍照客户 [察看]" : before);
