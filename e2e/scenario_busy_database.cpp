@@ -16,6 +16,7 @@
 #include "e2e/driver.h"
 #include "e2e/pages.h"
 #include "platform/data/database.h"
+#include "platform/kernel/program_presence.h"
 
 namespace e2e {
 namespace {
@@ -132,9 +133,11 @@ TEST(EndToEnd, SaveWhileTheDatabaseIsBusy) {
 }
 
 // Another program stores cards with points, couples shot today and
-// messages it is sending: the card page shown next counts the cards, the
-// customer page shown next the couples and the messages; once the other
-// program's messages went, the queue's next tick shows it.
+// messages it is sending (it runs meanwhile: its messages out at the
+// gateway are not taken for the leftovers of a program that ended): the
+// card page shown next counts the cards, the customer page shown next the
+// couples and the messages; once the other program's messages went, the
+// queue's next tick shows it.
 TEST(EndToEnd, AnotherProgramsWritesShowInTheKeptCounts) {
   ProgramFolder folder;
   MessageBoxes boxes;
@@ -156,6 +159,10 @@ TEST(EndToEnd, AnotherProgramsWritesShowInTheKeptCounts) {
     checks.push_back({"and two couples shot today",
                       other.Run(u8"insert into list (客户编号,拍摄日期,照片情况) values ('260610801','2026-06-10',0),"
                                 u8"('260610802','2026-06-10',0)")});
+    // A program sending messages runs: the rows it handed to the gateway
+    // are its own, not the leftovers of one that ended.
+    auto sender = std::make_unique<platform::ProgramPresence>(folder.File("data/db.mdb"));
+    checks.push_back({"another program runs", sender->Held()});
     checks.push_back({"and two messages it is sending",
                       other.Run(u8"insert into 短信发送队列 (先生,小姐,号码,内容,已失败) values "
                                 u8"('','','13900000801','A',2),('','','13900000802','A',2)")});
@@ -169,6 +176,7 @@ TEST(EndToEnd, AnotherProgramsWritesShowInTheKeptCounts) {
                       WaitUntil([&] { return TextOf(waiting) == "2 条待发"; }, 3000)});
     checks.push_back({"the gateway took the other program's messages",
                       other.Run(u8"delete from 短信发送队列 where 已失败=2")});
+    sender.reset();
     checks.push_back({"the queue's next tick shows it: " + TextOf(waiting),
                       WaitUntil([&] { return TextOf(waiting) == "0 条待发"; }, 20000)});
     checks.push_back({"no message box: " + boxes.TextsFrom(0), boxes.Count() == 0});
