@@ -145,20 +145,30 @@ inline GifFrame Frame(int left, int top, int width, int height, const std::funct
   return f;
 }
 
-// The processor time this thread has used: a loaded machine does not count.
+// The processor time this thread has used: other programs' time does not
+// count, though on a loaded machine each fresh page it touches costs more.
 inline std::chrono::nanoseconds ThreadCpuTime() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
 
+// The times below are the program's as the studio runs it. A build with
+// the sanitizers checks every access and maps a shadow beside each fresh
+// page (a frame's read touches tens of megabytes of them): there a read
+// may take twice as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kCheckedBuildTimeFactor = 2;
+#else
+constexpr int kCheckedBuildTimeFactor = 1;
+#endif
 // What a read of a file of a few bytes may cost this thread: its time, and
 // where counted, its memory.
-constexpr std::chrono::milliseconds kLittleReadTime{100};
+constexpr std::chrono::milliseconds kLittleReadTime{100 * kCheckedBuildTimeFactor};
 constexpr size_t kLittleReadHeld = size_t{4} << 20;
 // What a read of a frame of a few megapixels coded in a few kilobytes may
 // cost, whatever screen it claims.
-constexpr std::chrono::milliseconds kFrameReadTime{500};
+constexpr std::chrono::milliseconds kFrameReadTime{500 * kCheckedBuildTimeFactor};
 constexpr size_t kFrameReadHeld = size_t{64} << 20;
 
 // What a read cost this thread: its processor time, and the most bytes its
@@ -197,13 +207,13 @@ inline ::testing::AssertionResult CostsUnder(const ReadCost& cost, std::chrono::
   return ::testing::AssertionSuccess();
 }
 // Whether a read of a file of a few bytes cost what such a file may: under
-// 100 ms of this thread's time and, where counted, a few megabytes at the
+// 100 ms of this thread's time (kCheckedBuildTimeFactor) and, where counted, a few megabytes at the
 // most.
 inline ::testing::AssertionResult CostsLittle(const ReadCost& cost) {
   return CostsUnder(cost, kLittleReadTime, kLittleReadHeld);
 }
 // Whether a read of one of the GIFs below of a frame of one colour cost
-// what its frame may: under 0.5 s and 64 MB.
+// what its frame may: under 0.5 s (kCheckedBuildTimeFactor) and 64 MB.
 inline ::testing::AssertionResult CostsItsFrame(const ReadCost& cost) {
   return CostsUnder(cost, kFrameReadTime, kFrameReadHeld);
 }
