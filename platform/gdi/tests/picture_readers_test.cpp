@@ -454,7 +454,8 @@ TEST(GifReader, ThePixelsAFramesCodesDecodeAreCountedExactly) {
 // stands for: it is kept while it has at most 1M pixels more than the
 // frame, and clipped to the frame beyond. Image tools write a picture cut
 // out of a larger one so: its first frame 16x16 on a screen of 2000x2000,
-// a file of a few dozen bytes, which would take 16 MB whole.
+// a file of a few dozen bytes, which would take 16 MB whole. A frame wholly
+// beside a kept screen covers none of it.
 TEST(GifReader, AScreenFarLargerThanItsFrameIsClippedToTheFrame) {
   struct Box {
     int left, top, width, height;
@@ -472,6 +473,9 @@ TEST(GifReader, AScreenFarLargerThanItsFrameIsClippedToTheFrame) {
       {"a frame that nearly covers a large screen is kept on it", 1600, 1600, {50, 50, 1500, 1500},
        {0, 0, 1600, 1600}},
       {"a frame past the edge of a screen clipped", 4000, 4000, {3990, 3995, 20, 20}, {3990, 3995, 10, 5}},
+      // A kept screen a frame lies wholly beside: all of it see-through.
+      {"a frame right of a kept screen", 100, 100, {200, 10, 8, 8}, {0, 0, 100, 100}},
+      {"a frame below a kept screen", 100, 100, {10, 200, 8, 8}, {0, 0, 100, 100}},
   };
   auto colourAt = [](int x, int y) { return (uint8_t)(1 + (x + y) % 3); };
   for (const Case& c : cases) {
