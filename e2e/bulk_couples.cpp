@@ -11,6 +11,7 @@
 #include "platform/base/codepage.h"
 #include "platform/data/database.h"
 #include "platform/display/inject.h"
+#include "platform/kernel/clock.h"
 
 namespace e2e {
 
@@ -78,6 +79,20 @@ HWND GatherMonthsOnSmsPage(HWND page, HWND list, const std::vector<CoupleMonth>&
     checks.push_back({"the rows are deselected", ::SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 0});
   }
   return compose;
+}
+
+void SlowTheSendCycle(HWND frame, std::vector<Check>& checks) {
+  checks.push_back({"the send speed is set slow", SetSendSpeed(frame, std::to_string(kSlowestSendSpeed))});
+  platform::FakeClock::Advance(kFirstTickMs);
+  Settle();
+}
+
+HWND OpenComposerWith(HWND compose, const char* text, std::vector<Check>& checks) {
+  Click(Item(compose, IDOK));
+  HWND composer = WaitForTop("发送短信");
+  checks.push_back({"the composer opens", composer != nullptr});
+  if (composer) TypeInto(Item(composer, IDC_MSG_CONTENT), text);
+  return composer;
 }
 
 }  // namespace e2e

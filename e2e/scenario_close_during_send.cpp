@@ -31,11 +31,6 @@ namespace {
 const std::vector<CoupleMonth> kMonths = {{2025, 4, 2500}, {2025, 5, 2500}};
 const CoupleNames kNames{"D", "赵", "钱", "136", "137", 30000000};
 constexpr int kNumbers = 2 * (2500 + 2500);
-// The send speed while the couples are gathered and stored (the largest
-// the setting takes), and the interval the queue's first tick was armed
-// with before: no tick comes before the close.
-constexpr int kSlowSpeed = 999;
-constexpr uint64_t kFirstTickMs = 10000;
 constexpr const char* kText = "本店周年庆，凭短信到店享八折优惠";
 constexpr const char* kQuestion = "是否真想退出Rivo?";
 constexpr const char* kStored = "短信已经成功提交到发送队列中。软件将自动发送队列中的短信。";
@@ -70,9 +65,8 @@ TEST(EndToEnd, TheCloseFromTheTrayWaitsForASendBeingStoredAndNothingIsLost) {
     HWND frame = LogIn();
     ASSERT_TRUE(frame);
     Settle();
-    checks.push_back({"the send speed is set slow", SetSendSpeed(frame, std::to_string(kSlowSpeed))});
-    platform::FakeClock::Advance(kFirstTickMs);
-    Settle();
+    // No tick comes before the close.
+    SlowTheSendCycle(frame, checks);
     std::optional<ClockAtRealSpeed> noTick(std::in_place);
 
     // ---- Two months of couples onto the SMS page ----
@@ -82,11 +76,8 @@ TEST(EndToEnd, TheCloseFromTheTrayWaitsForASendBeingStoredAndNothingIsLost) {
     ASSERT_TRUE(compose);
 
     // ---- 发送全部, and the close from the tray while it is stored ----
-    Click(Item(compose, IDOK));
-    HWND composer = WaitForTop("发送短信");
-    checks.push_back({"the composer opens", composer != nullptr});
+    HWND composer = OpenComposerWith(compose, kText, checks);
     ASSERT_TRUE(composer);
-    TypeInto(Item(composer, IDC_MSG_CONTENT), kText);
     const RECT tray = TrayIconCell();
     checks.push_back({"the tray shows the program's icon", !::IsRectEmpty(&tray)});
     const size_t before = boxes.Count();

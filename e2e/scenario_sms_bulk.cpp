@@ -33,13 +33,6 @@ namespace {
 const std::vector<CoupleMonth> kMonths = {{2025, 1, 2640}, {2025, 2, 2666}, {2025, 3, 2694}};
 const CoupleNames kNames{"B", "张", "李", "138", "139", 20000000};
 constexpr int kCouples = 2640 + 2666 + 2694;
-// The send speed while the couples are gathered, in seconds (the largest
-// the setting takes): no tick comes between the queueing and the look at
-// the queue window, while the run's clock goes as fast as the real one.
-constexpr int kSlowSpeed = 999;
-// The interval the queue's first tick was armed with, before the speed was
-// set slow.
-constexpr uint64_t kFirstTickMs = 10000;
 constexpr const char* kText = "本店周年庆，凭短信到店享八折优惠";
 
 TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
@@ -56,11 +49,9 @@ TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
     HWND frame = LogIn();
     ASSERT_TRUE(frame);
     Settle();
-    checks.push_back({"the send speed is set slow", SetSendSpeed(frame, std::to_string(kSlowSpeed))});
-    // A new speed applies from the next tick on: the tick armed before it
-    // comes now, to an empty queue, and the next one is a slow one away.
-    platform::FakeClock::Advance(kFirstTickMs);
-    Settle();
+    // No tick comes between the queueing and the look at the queue
+    // window, while the run's clock goes as fast as the real one.
+    SlowTheSendCycle(frame, checks);
     std::optional<ClockAtRealSpeed> noTick(std::in_place);
 
     // ---- Three months of couples onto the SMS page ----
@@ -70,11 +61,8 @@ TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
     ASSERT_TRUE(compose);
 
     // ---- 发送全部 ----
-    Click(Item(compose, IDOK));
-    HWND composer = WaitForTop("发送短信");
-    checks.push_back({"the composer opens", composer != nullptr});
+    HWND composer = OpenComposerWith(compose, kText, checks);
     ASSERT_TRUE(composer);
-    TypeInto(Item(composer, IDC_MSG_CONTENT), kText);
     const size_t before = boxes.Count();
     Click(Item(composer, IDOK));
     checks.push_back({"sending says the messages are queued",
@@ -104,7 +92,7 @@ TEST(EndToEnd, OneTextToEightThousandCouplesReachesEachNumberOnce) {
     checks.push_back({"nothing was sent before the tick", gateway.SentMessages().empty()});
     ClickRow(list, 0);
     checks.push_back({"the send speed goes back to 5 seconds", SetSendSpeed(frame, "5")});
-    platform::FakeClock::Advance(static_cast<uint64_t>(kSlowSpeed) * 1000);
+    platform::FakeClock::Advance(static_cast<uint64_t>(kSlowestSendSpeed) * 1000);
     checks.push_back({"the gateway gets every number",
                       WaitUntil([&] { return NumbersSent(gateway).size() == 2 * static_cast<size_t>(kCouples); },
                                 120000)});
