@@ -4,7 +4,8 @@
 // statement of the program's own connection, a read as much as a write,
 // waits and then fails as Locked. The busy time-out is short while it is
 // held, so that the failure comes at once. And another program's step put
-// between two of this program's statements.
+// between two of this program's statements, and a watch on this thread's
+// waits for another connection's lock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -120,6 +121,22 @@ class HeldDatabase {
  private:
   std::unique_ptr<platform::data::Database> other_;
   bool held_ = false;
+};
+
+// While it lives, notes every wait of this thread's statements for another
+// connection's lock.
+class WaitsSeen {
+ public:
+  WaitsSeen() {
+    platform::data::SetBusyWaitListener([this](int) { waited_ = true; });
+  }
+  ~WaitsSeen() { platform::data::SetBusyWaitListener(nullptr); }
+  WaitsSeen(const WaitsSeen&) = delete;
+  WaitsSeen& operator=(const WaitsSeen&) = delete;
+  bool Waited() const { return waited_; }
+
+ private:
+  bool waited_ = false;
 };
 
 }  // namespace apptest

@@ -20,38 +20,18 @@
 #include "app/tests/held_database.h"
 #include "platform/afx/afx_sync.h"
 #include "platform/data/database.h"
+#include "records/tests/whole_reminder_counts.h"
 
 namespace {
+
+using apptest::WaitsSeen;
+using recordtest::WholeCounts;
 
 // The fixture's date, today.
 const ReminderChoice& Today() {
   static const ReminderChoice today = ChooseReminderDate(2026, 5, 7, {2026, 5, 7});
   return today;
 }
-
-// While it lives, counts the statements that count the reminders of every
-// record (not one record's).
-class WholeCounts : public apptest::CountedStatements {
- public:
-  WholeCounts()
-      : CountedStatements([](std::string_view statement) {
-          return statement.find(" as n0") != std::string_view::npos && statement.find("ID=") == std::string_view::npos;
-        }) {}
-};
-
-// While it lives, notes every wait of this thread's statements for another
-// connection's lock.
-class WaitsSeen {
- public:
-  WaitsSeen() {
-    platform::data::SetBusyWaitListener([this](int) { waited_ = true; });
-  }
-  ~WaitsSeen() { platform::data::SetBusyWaitListener(nullptr); }
-  bool Waited() const { return waited_; }
-
- private:
-  bool waited_ = false;
-};
 
 // A lock held by a thread of its own for as long as this lives, as a
 // statement of another thread holds its connection's manager.

@@ -20,8 +20,12 @@
 #include "platform/data/database.h"
 #include "records/customer_page.h"
 #include "records/daily_reminders.h"
+#include "records/tests/whole_reminder_counts.h"
 
 namespace {
+
+using apptest::WaitsSeen;
+using recordtest::WholeCounts;
 
 using paneltest::MainPanelTest;
 using paneltest::Pump;
@@ -83,20 +87,6 @@ class HeldCommit {
   std::shared_ptr<State> state_;
 };
 
-// While it lives, notes every wait of this thread's statements for another
-// connection's lock.
-class WaitsSeen {
- public:
-  WaitsSeen() {
-    platform::data::SetBusyWaitListener([this](int) { waited_ = true; });
-  }
-  ~WaitsSeen() { platform::data::SetBusyWaitListener(nullptr); }
-  bool Waited() const { return waited_; }
-
- private:
-  bool waited_ = false;
-};
-
 class RemindersOverQueueWritesTest : public MainPanelTest {
  protected:
   std::string File() const { return root_ + "/prog/data/db.mdb"; }
@@ -125,16 +115,6 @@ class RemindersOverQueueWritesTest : public MainPanelTest {
     panel_->SelectTab(dlg_main::kTabCustomers);
     Pump();
   }
-};
-
-// The counts of the reminders over every record (the pane's, not one
-// record's).
-class WholeCounts : public apptest::CountedStatements {
- public:
-  WholeCounts()
-      : CountedStatements([](std::string_view statement) {
-          return statement.find(" as n0") != std::string_view::npos && statement.find("ID=") == std::string_view::npos;
-        }) {}
 };
 
 // The writer's commit held after a row of the queue it stored, with or
