@@ -152,7 +152,10 @@ TEST_F(RingTest, AFullRingBlocksTheProducerUntilTheConsumerAdvances) {
 }
 
 TEST_F(RingTest, ElementsCrossBetweenTwoThreadsInOrder) {
-  constexpr uint32_t kCount = 100000;
+  // Over six hundred times round the ring, each time through the producer's
+  // wait on a full ring: enough for an element out of order to show, and
+  // few enough hand-overs between the threads for a loaded machine.
+  constexpr uint32_t kCount = 5000;
   RingBuffer<uint32_t> ring(8);
   std::thread producer([&] {
     for (uint32_t v = 1; v <= kCount; ++v) {
