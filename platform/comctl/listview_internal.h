@@ -130,11 +130,11 @@ struct ListView : cc::CommonState {
   bool lastPressVoided = false;  // a double click's second press is then a first one
   // The changes that moved rows under the mouse (rows inserted or deleted,
   // the owner's count set, the rows sorted, the list scrolled by the
-  // program) since the oldest input still waiting: each with the input
-  // queued for the thread when it was made and the first row it moved
-  // (moves with no input queued between them merged). A button press
-  // queued by then, on a row a later move moved, was aimed at a row no
-  // longer there.
+  // program): each with the input queued for the thread when it was made
+  // and the first row it moved (moves with no input queued between them
+  // merged), kept until a press queued after them is handled, the last
+  // kMovesKept at the most. A button press queued by then, on a row a
+  // later move moved, was aimed at a row no longer there.
   struct MoveUnderInput {
     uint64_t inputMark = 0;
     int from = 0;

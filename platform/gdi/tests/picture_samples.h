@@ -207,8 +207,8 @@ inline ::testing::AssertionResult CostsUnder(const ReadCost& cost, std::chrono::
   return ::testing::AssertionSuccess();
 }
 // Whether a read of a file of a few bytes cost what such a file may: under
-// 100 ms of this thread's time (kCheckedBuildTimeFactor) and, where counted, a few megabytes at the
-// most.
+// 100 ms of this thread's time (kCheckedBuildTimeFactor) and, where
+// counted, a few megabytes at the most.
 inline ::testing::AssertionResult CostsLittle(const ReadCost& cost) {
   return CostsUnder(cost, kLittleReadTime, kLittleReadHeld);
 }
