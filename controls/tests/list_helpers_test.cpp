@@ -218,6 +218,10 @@ TEST(Files, CreateFolderPathAndDrivers) {
 }
 
 TEST(Pump, OneMessageAtATimeAndQuitIsConsumed) {
+  // What another test left waiting (a mouse move for a window of its own)
+  // goes first, so that the messages counted below are this test's.
+  MSG left;
+  while (::PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&left);
   EXPECT_EQ(PeekAndPump(), 1);  // nothing waiting
   static int seen = 0;
   seen = 0;
