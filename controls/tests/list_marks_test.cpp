@@ -59,10 +59,6 @@ class ReportMarks : public ::testing::Test {
                              MarksHost(), 1));
     list_.InsertColumn(0, "ID", LVCFMT_LEFT, 60);
     list_.InsertColumn(1, "名字", LVCFMT_LEFT, 100);
-    // Input another test left waiting would stand for the user's, queued
-    // as the rows move: a click of the same millisecond would then count as
-    // aimed at rows that moved under it.
-    listinput::Pump();
   }
   void TearDown() override { list_.DestroyWindow(); }
 
