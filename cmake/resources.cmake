@@ -33,7 +33,7 @@ function(tams_resources target script)
     COMMENT "Compiling resources ${script}"
     VERBATIM)
   get_target_property(type ${target} TYPE)
-  if(type STREQUAL "EXECUTABLE")
+  if(type STREQUAL "EXECUTABLE" OR type STREQUAL "SHARED_LIBRARY")
     target_sources(${target} PRIVATE ${out_cpp})
     if(ARG_DEPENDS)
       add_dependencies(${target} ${ARG_DEPENDS})

@@ -25,6 +25,16 @@ option(TAMS_FULL_DEBUG_INFO "Full debug information in Debug builds" OFF)
 if(NOT TAMS_FULL_DEBUG_INFO)
   target_compile_options(tams_options INTERFACE $<$<CONFIG:Debug>:-g1>)
 endif()
+# The project's folder libraries are static archives linked whole into each
+# program. Where many programs link the same libraries (the tests: every
+# tests executable holds the class library, the toolkit and the pages, each
+# hundreds of megabytes under the sanitizers), they may be linked as shared
+# objects instead, held once on disk. Everything is then compiled as
+# position-independent code, so that one precompiled header serves all.
+option(TAMS_SHARED_LIBRARIES "Link the project's folder libraries as shared objects" OFF)
+if(TAMS_SHARED_LIBRARIES)
+  target_compile_options(tams_options INTERFACE -fPIC)
+endif()
 if(TAMS_SANITIZE)
   target_compile_options(tams_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
@@ -69,7 +79,8 @@ endfunction()
 
 # Links project libraries whole, so that the platform's exports, class
 # registrations and replaceable entries, which register themselves from
-# static initialisers, are never dropped by the linker.
+# static initialisers, are never dropped by the linker (a shared object
+# keeps every object it is made of).
 function(tams_link target)
   foreach(lib ${ARGN})
     # A folder without sources yet has nothing of its own to link, and its
@@ -84,10 +95,10 @@ function(tams_link target)
 endfunction()
 
 # The feature applies to static libraries only; a folder without sources yet
-# is an INTERFACE library and is linked plainly.
+# is an INTERFACE library and is linked plainly, as is a shared one.
 function(tams_whole_archive_ref out lib)
   get_target_property(type ${lib} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
+  if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "SHARED_LIBRARY")
     set(${out} ${lib} PARENT_SCOPE)
   else()
     set(${out} $<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}> PARENT_SCOPE)
@@ -126,7 +137,11 @@ function(tams_folder_library name)
     list(APPEND test_names ${test_name})
   endforeach()
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    if(TAMS_SHARED_LIBRARIES)
+      add_library(${name} SHARED ${srcs})
+    else()
+      add_library(${name} STATIC ${srcs})
+    endif()
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
