@@ -27,8 +27,8 @@ if(NOT TAMS_FULL_DEBUG_INFO)
 endif()
 # The project's folder libraries are static archives linked whole into each
 # program. Where many programs link the same libraries (the tests: every
-# tests executable holds the class library, the toolkit and the pages, each
-# hundreds of megabytes under the sanitizers), they may be linked as shared
+# tests executable would hold the class library, the toolkit and the pages,
+# together some 250 MB under the sanitizers), they may be linked as shared
 # objects instead, held once on disk. Everything is then compiled as
 # position-independent code, so that one precompiled header serves all.
 option(TAMS_SHARED_LIBRARIES "Link the project's folder libraries as shared objects" OFF)
