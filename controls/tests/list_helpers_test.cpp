@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/progress_dlg.h"
+#include "controls/tests/list_input.h"
 #include "platform/afx/afx_win.h"
 #include "platform/odbc/workbook_driver.h"
 
@@ -220,8 +221,7 @@ TEST(Files, CreateFolderPathAndDrivers) {
 TEST(Pump, OneMessageAtATimeAndQuitIsConsumed) {
   // What another test left waiting (a mouse move for a window of its own)
   // goes first, so that the messages counted below are this test's.
-  MSG left;
-  while (::PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&left);
+  listinput::Pump();
   EXPECT_EQ(PeekAndPump(), 1);  // nothing waiting
   static int seen = 0;
   seen = 0;
