@@ -8,10 +8,14 @@
 // part is compositor_spans.cpp's (see compositor_internal.h).
 //
 // A surface held while it is drawn on (window_commit.h) is not read: the
-// places where it shows stay dirty until its commit. The compositor keeps
-// the locks of the holds of the surfaces it reads until it has read them,
-// so a drawer cannot begin on one of them meanwhile.
+// places where it shows stay dirty until its commit, but for those whose
+// committed pixels its drawer kept aside, which are laid instead. What a
+// pass lays of each surface is copied out of it first, piece by piece with
+// no lock kept, and laid from the copy: a drawer that holds the surface
+// meanwhile waits for one piece at most, never for the composition.
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobj.h"
@@ -29,6 +33,9 @@ namespace {
 struct DirtyState {
   std::mutex lock;
   ScreenDamage dirty;
+  // The parts a pass took from `dirty` and has not yet copied the surfaces
+  // of (under `lock`): a drawer beginning meanwhile keeps them aside too.
+  std::vector<RECT> copying;
   std::mutex composeLock;
 };
 
@@ -37,7 +44,241 @@ DirtyState& Dirty() {
   return *d;
 }
 
+std::atomic<ComposingHook> composingHook{nullptr};
+
+constexpr size_t kPageBytes = 4096;
+// What the compositor copies of a surface at a time: a drawer that holds
+// the surface meanwhile waits for no more than such a piece.
+constexpr size_t kPieceBytes = size_t(64) << 10;
+
+// A copy of parts of a surface (window coordinates): the parts cut to the
+// surface, and a surface over their bounding box.
+struct PartsCopy {
+  std::vector<RECT> within;
+  RECT box{0, 0, 0, 0};
+  std::shared_ptr<Surface> surf;
+};
+
+// The parts of a pass that lie on the layer at `screenRect`, in its
+// window's coordinates.
+std::vector<RECT> PartsOn(const std::vector<RECT>& parts, const RECT& screenRect) {
+  std::vector<RECT> on;
+  for (const RECT& p : parts) {
+    RECT meet;
+    if (!IntersectRect(&meet, &p, &screenRect)) continue;
+    OffsetRect(&meet, -screenRect.left, -screenRect.top);
+    on.push_back(meet);
+  }
+  return on;
+}
+
+Region RegionOf(const std::vector<RECT>& rects) {
+  Region r;
+  for (const RECT& rc : rects) r = Region::Combine(r, Region(rc), RGN_OR);
+  return r;
+}
+
+// The surface of `from` (whose first pixel lies at `fromAt`) in window
+// coordinates.
+RECT ExtentOf(const Surface& from, POINT fromAt) {
+  return RECT{fromAt.x, fromAt.y, fromAt.x + from.width, fromAt.y + from.height};
+}
+
+// Cuts `parts` to `extent` and makes the copy's surface, its pages touched;
+// false when nothing lies within or no memory can be had (`within` tells).
+bool PlanCopy(const RECT& extent, const std::vector<RECT>& parts, PartsCopy* copy) {
+  copy->within.clear();
+  copy->box = RECT{0, 0, 0, 0};
+  copy->surf.reset();
+  for (const RECT& p : parts) {
+    RECT r;
+    if (!IntersectRect(&r, &p, &extent)) continue;
+    copy->within.push_back(r);
+    UnionRect(&copy->box, &copy->box, &r);
+  }
+  if (copy->within.empty()) return false;
+  copy->surf = TryNewSurface(copy->box.right - copy->box.left, copy->box.bottom - copy->box.top, 32);
+  if (!copy->surf) return false;
+  // Its pages are given now rather than at the copy, which may run under a
+  // lock a drawer waits for.
+  const size_t bytes = static_cast<size_t>(copy->surf->stride) * copy->surf->height;
+  for (size_t at = 0; at < bytes; at += kPageBytes) copy->surf->bits[at] = 0;
+  return true;
+}
+
+// Copies rows [top, bottom) of the planned part `r` of `from`, whose first
+// pixel lies at `fromAt`.
+void CopyRows(const Surface& from, POINT fromAt, const PartsCopy& copy, const RECT& r, int top, int bottom) {
+  const size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+  for (int y = top; y < bottom; ++y)
+    std::memcpy(copy.surf->Row32(y - copy.box.top) + (r.left - copy.box.left),
+                from.Row32(y - fromAt.y) + (r.left - fromAt.x), bytes);
+}
+
+// Copies the planned parts of `from`, whose first pixel lies at `fromAt`.
+void CopyPlanned(const Surface& from, POINT fromAt, const PartsCopy& copy) {
+  for (const RECT& r : copy.within) CopyRows(from, fromAt, copy, r, r.top, r.bottom);
+}
+
+// A 32-bit copy of `parts` (window coordinates) of `from`, whose first
+// pixel lies at `fromAt`: a surface over the parts' bounding box within
+// `from`, its first pixel at `*copyAt`. Null when the parts lie outside
+// `from` or the memory cannot be had.
+std::shared_ptr<Surface> CopyOfParts(const Surface& from, POINT fromAt, const std::vector<RECT>& parts,
+                                     POINT* copyAt) {
+  PartsCopy copy;
+  if (from.bpp != 32 || !PlanCopy(ExtentOf(from, fromAt), parts, &copy)) return nullptr;
+  CopyPlanned(from, fromAt, copy);
+  *copyAt = POINT{copy.box.left, copy.box.top};
+  return copy.surf;
+}
+
+void EndReading(SurfaceHold& h) { h.reading.store(false); }
+
+// Copies the planned parts of an unheld surface piece by piece, each piece
+// begun only while no drawer holds it; false when one does before the end.
+bool CopyPiecesUnlessHeld(SurfaceHold& h, const Surface& from, POINT fromAt, const PartsCopy& copy) {
+  for (const RECT& r : copy.within) {
+    const size_t rowBytes = static_cast<size_t>(r.right - r.left) * 4;
+    const int rowsPerPiece = static_cast<int>(std::max<size_t>(1, kPieceBytes / rowBytes));
+    for (int y = r.top; y < r.bottom; y += rowsPerPiece) {
+      // Told before the look at `held`, as a drawer sets `held` before its
+      // look at `reading`: one of the two sees the other.
+      h.reading.store(true);
+      if (h.held.load()) {
+        EndReading(h);
+        return false;
+      }
+      CopyRows(from, fromAt, copy, r, y, std::min(y + rowsPerPiece, r.bottom));
+      EndReading(h);
+      if (ComposingHook hook = composingHook.load(); hook && y + rowsPerPiece < r.bottom)
+        hook(ComposeStage::kPieceCopied);
+    }
+  }
+  return true;
+}
+
+// What a hold told at one look, under its lock. While it lives, the pixels
+// its drawer kept aside are not written (SurfaceHold::keptReaders).
+struct HoldState {
+  explicit HoldState(SurfaceHold& h) : hold(h) {
+    std::lock_guard<std::mutex> g(h.lock);
+    held = h.held.load();
+    commits = h.commits.load();
+    if (held && h.kept && !h.owedParts.empty()) {
+      kept = h.kept;
+      owedParts = h.owedParts;
+      h.keptReaders.fetch_add(1);
+    }
+  }
+  ~HoldState() {
+    if (kept) hold.keptReaders.fetch_sub(1);
+  }
+  HoldState(const HoldState&) = delete;
+  HoldState& operator=(const HoldState&) = delete;
+
+  SurfaceHold& hold;
+  bool held = false;
+  unsigned commits = 0;
+  std::shared_ptr<Surface> kept;
+  std::vector<RECT> owedParts;
+};
+
+// Whether `parts` lie wholly within what `state`'s drawer kept aside.
+bool KeptCovers(const HoldState& state, const std::vector<RECT>& parts) {
+  if (!state.kept) return false;
+  const Region kept = RegionOf(state.owedParts);
+  for (const RECT& r : parts)
+    if (!Region::Combine(Region(r), kept, RGN_DIFF).Empty()) return false;
+  return true;
+}
+
+// A held layer whose drawer kept pixels aside: the layer of what was kept
+// of the pass's parts `on`, and `layer` becomes the held rest.
+std::optional<ComposeLayer> SplitKept(const HoldState& state, const std::vector<RECT>& on, ComposeLayer* layer) {
+  std::vector<RECT> keptOn;
+  for (const RECT& r : on)
+    for (const RECT& k : state.owedParts) {
+      RECT meet;
+      if (IntersectRect(&meet, &r, &k)) keptOn.push_back(meet);
+    }
+  POINT at;
+  std::shared_ptr<Surface> copy = CopyOfParts(*state.kept, POINT{0, 0}, keptOn, &at);
+  if (!copy) return std::nullopt;
+  const Region kept = RegionOf(keptOn);
+  const Region whole = layer->rgn ? *layer->rgn
+                                  : Region(RECT{0, 0, layer->rect.right - layer->rect.left,
+                                                layer->rect.bottom - layer->rect.top});
+  ComposeLayer shown = *layer;
+  shown.held = false;
+  shown.surf = std::move(copy);
+  shown.surfAt = at;
+  shown.rgn = Region::Combine(whole, kept, RGN_AND);
+  layer->rgn = Region::Combine(whole, kept, RGN_DIFF);
+  return shown;
+}
+
+// Points `layer`, on the surface of hold `h`, at a copy of what the pass
+// lays of it (its parts `on`), taken without keeping the hold's lock. A
+// surface held now is left out, but for what its drawer kept aside, which
+// becomes a layer of its own (`keptPart`). One held while it was copied
+// gives the pixels its drawer kept aside, which are what the copy began
+// from; one committed meanwhile is left out, its parts composed again
+// after the commit. False when no copy can be had: the compositor then
+// reads the surface in place, marked as being read until it has laid it.
+bool CopyForComposing(SurfaceHold& h, const std::vector<RECT>& on, ComposeLayer* layer,
+                      std::optional<ComposeLayer>* keptPart) {
+  PartsCopy planned;
+  if (layer->surf->bpp == 32) PlanCopy(ExtentOf(*layer->surf, layer->surfAt), on, &planned);
+  const HoldState before(h);
+  if (before.held) {
+    layer->held = true;
+    if (before.kept) *keptPart = SplitKept(before, on, layer);
+    return true;
+  }
+  if (!planned.surf) {
+    // Nothing of the surface to lay, or no memory for the copy.
+    if (planned.within.empty()) {
+      layer->surf.reset();
+      return true;
+    }
+    std::lock_guard<std::mutex> g(h.lock);
+    if (h.held.load()) {
+      layer->held = true;
+      return true;
+    }
+    h.reading.store(true);
+    return false;
+  }
+  if (CopyPiecesUnlessHeld(h, *layer->surf, layer->surfAt, planned) && h.commits.load() == before.commits) {
+    layer->surf = std::move(planned.surf);
+    layer->surfAt = POINT{planned.box.left, planned.box.top};
+    return true;
+  }
+  const HoldState after(h);
+  if (after.held && after.commits == before.commits && KeptCovers(after, planned.within)) {
+    CopyPlanned(*after.kept, POINT{0, 0}, planned);
+    layer->surf = std::move(planned.surf);
+    layer->surfAt = POINT{planned.box.left, planned.box.top};
+    return true;
+  }
+  layer->held = true;
+  return true;
+}
+
 }  // namespace
+
+void SetComposingHook(ComposingHook hook) { composingHook.store(hook); }
+
+void CopyPartsInto(const Surface& from, Surface* to, const std::vector<RECT>& parts) {
+  const RECT both{0, 0, std::min(from.width, to->width), std::min(from.height, to->height)};
+  for (const RECT& p : parts) {
+    RECT r;
+    if (!IntersectRect(&r, &p, &both)) continue;
+    const size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+    for (int y = r.top; y < r.bottom; ++y) std::memcpy(to->Row32(y) + r.left, from.Row32(y) + r.left, bytes);
+  }
+}
 
 void MarkScreenDirty(const RECT& r) {
   if (r.left >= r.right || r.top >= r.bottom) return;
@@ -49,14 +290,17 @@ void MarkScreenDirty(const RECT& r) {
   NotifyScreenChanged();
 }
 
-bool ScreenOwes(const RECT& screenRect) {
+std::vector<RECT> ScreenOwedParts(const RECT& screenRect) {
   DirtyState& d = Dirty();
+  std::vector<RECT> owed;
   std::lock_guard<std::mutex> g(d.lock);
-  for (const RECT& r : d.dirty.Rects()) {
+  auto add = [&](const RECT& r) {
     RECT meet;
-    if (IntersectRect(&meet, &r, &screenRect)) return true;
-  }
-  return false;
+    if (IntersectRect(&meet, &r, &screenRect)) owed.push_back(meet);
+  };
+  for (const RECT& r : d.dirty.Rects()) add(r);
+  for (const RECT& r : d.copying) add(r);
+  return owed;
 }
 
 std::vector<RECT> ComposeNow() {
@@ -74,6 +318,7 @@ std::vector<RECT> ComposeNow() {
   {
     std::lock_guard<std::mutex> g(d.lock);
     parts = d.dirty.Take(RECT{0, 0, screen->width, screen->height});
+    d.copying = parts;
   }
   if (parts.empty()) return parts;
   RECT bounds = parts.front();
@@ -118,17 +363,28 @@ std::vector<RECT> ComposeNow() {
       layers.push_back(std::move(l));
     }
   }
-  // Held surfaces are left out; the others stay unheld until they are read.
-  std::vector<std::unique_lock<std::mutex>> reading;
-  reading.reserve(layers.size());
+  // What is laid of each surface is copied out of it (CopyForComposing);
+  // held surfaces are left out, but for what their drawers kept aside.
+  std::vector<std::shared_ptr<SurfaceHold>> readInPlace;
+  std::vector<ComposeLayer> laid;
+  laid.reserve(layers.size() + 1);
   for (size_t i = 0; i < layers.size(); ++i) {
-    if (!holds[i]) continue;
-    std::unique_lock<std::mutex> hold(holds[i]->lock);
-    if (holds[i]->held.load())
-      layers[i].held = true;
-    else
-      reading.push_back(std::move(hold));
+    if (holds[i]) {
+      std::optional<ComposeLayer> keptPart;
+      if (!CopyForComposing(*holds[i], PartsOn(parts, layers[i].rect), &layers[i], &keptPart))
+        readInPlace.push_back(holds[i]);
+      laid.push_back(std::move(layers[i]));
+      if (keptPart) laid.push_back(std::move(*keptPart));
+      continue;
+    }
+    laid.push_back(std::move(layers[i]));
   }
+  layers.swap(laid);
+  {
+    std::lock_guard<std::mutex> g(d.lock);
+    d.copying.clear();
+  }
+  if (ComposingHook hook = composingHook.load()) hook(ComposeStage::kSurfacesCopied);
   // The desktop, in the system's colour whatever a program replaced.
   const uint32_t desktop = screen->FromColor(platform::original::GetSysColor(COLOR_BACKGROUND));
   std::vector<RECT> waiting, changed;
@@ -141,7 +397,7 @@ std::vector<RECT> ComposeNow() {
       waits += int64_t(waiting[i].right - waiting[i].left) * (waiting[i].bottom - waiting[i].top);
     if (waits < int64_t(part.right - part.left) * (part.bottom - part.top)) changed.push_back(part);
   }
-  reading.clear();
+  for (const std::shared_ptr<SurfaceHold>& h : readInPlace) EndReading(*h);
   if (!waiting.empty()) {
     // Composed when the surfaces are committed, which marks their parts.
     std::lock_guard<std::mutex> g(d.lock);

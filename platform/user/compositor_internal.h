@@ -10,8 +10,9 @@
 //   pixel of which window shows there.
 //
 // ---- Held surfaces (window_commit.cpp) ----
-//   Which surfaces the compositor must not read now; ScreenOwes below tells
-//   a drawer whether a commit of its window still waits to be composed.
+//   Which surfaces the compositor must not read now; ScreenOwedParts below
+//   tells a drawer which parts of its window's last commit the screen still
+//   owes, to keep their pixels aside before it draws (CopyParts).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ namespace platform::user {
 // One top-level window as the compositor lays it.
 struct ComposeLayer {
   std::shared_ptr<Surface> surf;  // 32 bpp; may be smaller than `rect`
+  POINT surfAt{0, 0};             // window coordinates of its first pixel
   RECT rect;                      // screen
   std::optional<Region> rgn;      // window coordinates
   bool layered = false;
@@ -42,15 +44,30 @@ struct ComposeLayer {
 // Lays `layers` (bottom first) onto the `dirty` part of `screen`, which lies
 // within the screen; what no layer shows gets `desktop` (a colour as the
 // screen's raw pixel, its top byte zero). A layer shows where its
-// rectangle, its surface and its region (if any) all reach. Every pixel is
-// written with a zero top byte. Where a held layer would show (less what
-// opaque layers above it cover), nothing is written, not even the layers
-// seen through above it: those places are added to `waiting`, to be
-// composed once the surface is committed.
+// rectangle, its surface (from `surfAt`) and its region (if any) all
+// reach. Every pixel is written with a zero top byte. Where a held layer
+// would show (less what opaque layers above it cover), nothing is written,
+// not even the layers seen through above it: those places are added to
+// `waiting`, to be composed once the surface is committed.
 void ComposePart(Surface& screen, const std::vector<ComposeLayer>& layers, const RECT& dirty, uint32_t desktop,
                  std::vector<RECT>* waiting = nullptr);
 
-// Whether a part of the screen within `screenRect` waits to be composed.
-bool ScreenOwes(const RECT& screenRect);
+// The parts of the screen within `screenRect` that wait to be composed, or
+// are being composed by a pass that has not yet copied what it lays, each
+// cut to `screenRect`.
+std::vector<RECT> ScreenOwedParts(const RECT& screenRect);
+
+// Copies `parts` of `from` to the same places of `to` (both 32-bit, their
+// first pixels at the same place), each cut to both surfaces.
+void CopyPartsInto(const Surface& from, Surface* to, const std::vector<RECT>& parts);
+
+// For tests: called on the composing thread at the stages of a pass below.
+// Null for none.
+enum class ComposeStage {
+  kPieceCopied,     // a piece of a surface copied, more to come
+  kSurfacesCopied,  // what it lays of every surface copied, nothing laid yet
+};
+using ComposingHook = void (*)(ComposeStage stage);
+void SetComposingHook(ComposingHook hook);
 
 }  // namespace platform::user

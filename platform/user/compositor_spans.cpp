@@ -59,10 +59,11 @@ bool ReachOf(const ComposeLayer& l, const RECT& part, LayerReach* reach) {
   // A layered window made fully transparent leaves every pixel as it was.
   if (l.layered && l.alpha == 0) return false;
   const Surface& s = *l.surf;
-  reach->top = std::max<int>(part.top, l.rect.top);
-  reach->bottom = ClampToInt(std::min<int64_t>({part.bottom, l.rect.bottom, int64_t(l.rect.top) + s.height}));
-  reach->left = std::max<int>(part.left, l.rect.left);
-  reach->right = ClampToInt(std::min<int64_t>({part.right, l.rect.right, int64_t(l.rect.left) + s.width}));
+  const int64_t surfTop = int64_t(l.rect.top) + l.surfAt.y, surfLeft = int64_t(l.rect.left) + l.surfAt.x;
+  reach->top = ClampToInt(std::max<int64_t>({part.top, l.rect.top, surfTop}));
+  reach->bottom = ClampToInt(std::min<int64_t>({part.bottom, l.rect.bottom, surfTop + s.height}));
+  reach->left = ClampToInt(std::max<int64_t>({part.left, l.rect.left, surfLeft}));
+  reach->right = ClampToInt(std::min<int64_t>({part.right, l.rect.right, surfLeft + s.width}));
   if (reach->top >= reach->bottom || reach->left >= reach->right) return false;
   if (l.rgn) {
     if (l.rgn->Empty()) return false;
@@ -295,7 +296,7 @@ void ComposePart(Surface& screen, const std::vector<ComposeLayer>& layers, const
         }
         const ComposeLayer& l = layers[step->layer];
         const LayerReach& reach = k.reach[step->layer];
-        const uint32_t* src = l.surf->Row32(y - l.rect.top) + (step->from - l.rect.left);
+        const uint32_t* src = l.surf->Row32(y - l.rect.top - l.surfAt.y) + (step->from - l.rect.left - l.surfAt.x);
         if (reach.opaque)
           platform::CopyColor32(dst, src, n);
         else if (l.perPixel)

@@ -3,11 +3,11 @@
 // drawing counts as ended.
 #include "platform/user/window_commit.h"
 
+#include <thread>
 #include <vector>
 
 #include "platform/user/compositor_internal.h"
 #include "platform/user/core.h"
-#include "platform/user/display_port.h"
 
 namespace platform::user {
 namespace {
@@ -31,6 +31,15 @@ void SetHeld(SurfaceHold& h, bool held) {
   heldSurfaces.fetch_add(held ? 1 : -1);
 }
 
+// Holds `h`, under its lock: once the compositor has ended the piece of
+// the surface it may be copying, nothing reads it until its commit.
+void BeginHold(SurfaceHold& h) {
+  SetHeld(h, true);
+  h.holder = GetCurrentThreadId();
+  // A piece is short: the drawer gives its processor away until it ends.
+  while (h.reading.load()) std::this_thread::yield();
+}
+
 // Whether a paint of `w` or of a window below it is under way, or waits.
 void ScanPaints(const Wnd* w, bool* open, bool* waiting) {
   if (w->inPaint) *open = true;
@@ -51,7 +60,10 @@ void Commit(Wnd* top) {
     std::lock_guard<std::mutex> g(h->lock);
     if (!h->held.load()) return;
     parts = h->drawn.Take(RECT{0, 0, top->wnd.right - top->wnd.left, top->wnd.bottom - top->wnd.top});
+    h->ForgetOwed();
+    for (const RECT& r : parts) h->Changed(r);
     SetHeld(*h, false);
+    h->commits.fetch_add(1);
     h->holder = 0;
     h->firstPaint = false;
   }
@@ -60,6 +72,32 @@ void Commit(Wnd* top) {
     OffsetRect(&r, sr.left, sr.top);
     MarkScreenDirty(r);
   }
+}
+
+// Keeps aside the pixels of `backing` that the screen still owes (dirty or
+// being composed) within the window's place `screenRect`, for the
+// compositor to lay while the surface is drawn on: those not kept already
+// since they last changed. Under the hold's lock, the surface not yet
+// held. Without the memory for it, those places wait for the next commit,
+// as any other place of a held surface does.
+void KeepOwedPixels(SurfaceHold& h, const Surface* backing, const RECT& screenRect) {
+  h.owedParts.clear();
+  if (!backing || backing->bpp != 32) return;
+  std::vector<RECT> owed = ScreenOwedParts(screenRect);
+  if (owed.empty()) return;
+  for (RECT& r : owed) OffsetRect(&r, -screenRect.left, -screenRect.top);
+  if (!h.kept || h.kept->width != backing->width || h.kept->height != backing->height ||
+      h.keptReaders.load() > 0) {
+    h.keptValid.Clear();
+    h.kept = TryNewSurface(backing->width, backing->height, 32);
+    if (!h.kept) return;
+  }
+  std::vector<RECT> copy;
+  for (const RECT& r : owed)
+    for (const RECT& piece : Region::Combine(Region(r), h.keptValid, RGN_DIFF).Rects()) copy.push_back(piece);
+  CopyPartsInto(*backing, h.kept.get(), copy);
+  for (const RECT& r : copy) h.keptValid = Region::Combine(h.keptValid, Region(r), RGN_OR);
+  h.owedParts = std::move(owed);
 }
 
 }  // namespace
@@ -75,6 +113,7 @@ const std::shared_ptr<SurfaceHold>& HoldOf(Wnd* top) {
 
 void HoldForDrawing(HWND hwnd) {
   std::shared_ptr<SurfaceHold> hold;
+  std::shared_ptr<Surface> backing;
   RECT screenRect;
   {
     UserGuard g(UserLock());
@@ -85,14 +124,14 @@ void HoldForDrawing(HWND hwnd) {
     hold = HoldOf(top);
     if (hold->held.load()) return;
     screenRect = ScreenWindowRect(top);
+    backing = top->backing;
   }
-  // The last commit shows before the surface changes again, whoever
-  // composes it.
-  if (ScreenOwes(screenRect)) platform::display::ComposeCommitted();
   std::lock_guard<std::mutex> g(hold->lock);
   if (hold->held.load()) return;
-  SetHeld(*hold, true);
-  hold->holder = GetCurrentThreadId();
+  // The last commit still shows where the screen owes it, whenever the
+  // display gets round to it, though the surface changes now.
+  KeepOwedPixels(*hold, backing.get(), screenRect);
+  BeginHold(*hold);
 }
 
 void HoldUntilPainted(Wnd* top) {
@@ -100,9 +139,10 @@ void HoldUntilPainted(Wnd* top) {
   std::lock_guard<std::mutex> g(h.lock);
   h.drawn.Add(RECT{0, 0, top->wnd.right - top->wnd.left, top->wnd.bottom - top->wnd.top});
   h.firstPaint = true;
+  // Shown anew or resized: nothing of it is to show before its paints end.
+  h.ForgetOwed();
   if (h.held.load()) return;
-  SetHeld(h, true);
-  h.holder = GetCurrentThreadId();
+  BeginHold(h);
 }
 
 void NoteDrawn(Wnd* top, const RECT& drawn) {
@@ -112,6 +152,7 @@ void NoteDrawn(Wnd* top, const RECT& drawn) {
       h->drawn.Add(drawn);
       return;
     }
+    h->Changed(drawn);
   }
   RECT r = drawn;
   const RECT sr = ScreenWindowRect(top);
@@ -125,6 +166,7 @@ void DropHold(Wnd* top) {
   std::lock_guard<std::mutex> g(h->lock);
   SetHeld(*h, false);
   h->drawn.Clear();
+  h->ForgetOwed();
 }
 
 namespace {

@@ -27,21 +27,28 @@
 // end, busy thread or not, so no frame shows a surface nothing has drawn on
 // yet unless its thread waits for messages with its paints still owed.
 //
-// Before a committed surface is drawn on again, the screen is given what it
-// still owes of it (composed by the drawing thread when the display has
-// not got round to it), so a window that draws without pause still has
-// every commit shown.
+// Before a committed surface is drawn on again, the pixels of it that the
+// screen still owes (the display has not got round to them, or is composing
+// them now) are kept aside, and the compositor lays those while the surface
+// is held: a window that draws without pause still has its commits shown,
+// and its thread never composes the screen nor waits for a composition.
 //
-// Lock order: the window manager's lock, then a hold's lock. The compositor
-// takes holds' locks without the window manager's lock and keeps those of
-// the surfaces it reads until it has read them.
+// Lock order: the window manager's lock, then a hold's lock, then the
+// screen's dirty list. The compositor takes a hold's lock without the
+// window manager's lock, and only to read the hold's state: it copies what
+// it lays of a surface piece by piece with no lock kept, stopping when a
+// drawer holds it (which waits for the piece under way at most), and lays
+// the copies.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface.h"
 #include "platform/user/screen_damage.h"
 
 namespace platform::user {
@@ -51,10 +58,29 @@ struct Wnd;
 // What a top-level window's drawers and the compositor share.
 struct SurfaceHold {
   std::mutex lock;
-  std::atomic<bool> held{false};  // changed under `lock`
+  std::atomic<bool> held{false};  // changed under `lock`, read by the compositor without it
+  // The compositor copies a piece of the surface now: a drawer that has
+  // just held the surface waits for that piece to end before it draws.
+  std::atomic<bool> reading{false};
+  std::atomic<unsigned> commits{0};  // commits so far (changed under `lock`)
   DWORD holder = 0;               // the thread that began the hold (under `lock`)
   bool firstPaint = false;        // shown or resized, not yet painted (under `lock`)
   ScreenDamage drawn;             // window coordinates (under `lock`)
+  // The surface's pixels as last committed, kept aside where the screen
+  // still owed them when a drawing began (window coordinates, `kept` being
+  // of the surface's size): `keptValid` tells where `kept` still matches
+  // the last commit, `owedParts` where the compositor lays `kept` while the
+  // surface is held. Under `lock`; `kept` is written only while no
+  // compositor reads it (`keptReaders`), else it is replaced.
+  std::shared_ptr<Surface> kept;
+  Region keptValid;
+  std::vector<RECT> owedParts;
+  std::atomic<int> keptReaders{0};
+  void ForgetOwed() { owedParts.clear(); }
+  // The surface changed at `r` outside a drawing kept aside.
+  void Changed(const RECT& r) {
+    if (!keptValid.Empty()) keptValid = Region::Combine(keptValid, Region(r), RGN_DIFF);
+  }
   ~SurfaceHold();
 };
 
@@ -69,7 +95,7 @@ constexpr int kDrawingEndsWhileBusy = 4;
 const std::shared_ptr<SurfaceHold>& HoldOf(Wnd* top);
 
 // A window DC is about to draw on the surface of `hwnd`'s top-level window:
-// holds it, having first had the screen show what it owes of it.
+// holds it, keeping aside what the screen still owes of its last commit.
 void HoldForDrawing(HWND hwnd);
 // `top` was shown or resized and waits for its paint: held until its paints
 // end, its whole surface to be shown then. Under the window manager's lock.

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,7 @@
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
 #include "contact/tests/sms_queue_test_view.h"
+#include "records/customer_page.h"
 #include "platform/data/database.h"
 #include "records/product_catalog.h"
 #include "platform/controls/msgbox.h"
@@ -625,30 +627,45 @@ TEST_F(AppStartupTest, AtRestTheMainWindowWakesForItsTimersOnly) {
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(panel->m_pQueueWindow, nullptr);
   // What the login and the first showing leave to do: the queue window's
-  // first reads and balance question take real time, which a loaded
-  // machine stretches past any span of the fake clock.
+  // first reads and balance question, and the customer page's fade-in, take
+  // real time, which a loaded machine stretches past any span of the fake
+  // clock.
   RunAtRest(5000);
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!Q(*panel->m_pQueueWindow).Settled()) {
-    ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the queue window never settled: " << Q(*panel->m_pQueueWindow).Holds();
+  const dlg_clientdata* page = panel->m_pCustomers;
+  auto fading = [page] {
+    return page && page->IsWindowVisible() && !page->m_bCannotFade && page->m_nFadeAlpha < 255;
+  };
+  while (!Q(*panel->m_pQueueWindow).Settled() || fading()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), limit)
+        << "the start never settled: " << Q(*panel->m_pQueueWindow).Holds() << (fading() ? ", the page fading in" : "");
     RunAtRest(200);
   }
   constexpr uint64_t kRestMs = 10000;
   const RestCount rest = RunAtRest(kRestMs);
 
   int polls = 0, sendTicks = 0, otherTicks = 0;
+  std::string others;
   for (const auto& [timer, n] : rest.timerTicks) {
-    if (timer == std::make_pair(panel->GetSafeHwnd(), UINT_PTR{1}))
+    if (timer == std::make_pair(panel->GetSafeHwnd(), UINT_PTR{1})) {
       polls += n;
-    else if (timer == std::make_pair(panel->m_pQueueWindow->GetSafeHwnd(), dlg_ShortMsgDengDai::kSendTimer))
+    } else if (timer == std::make_pair(panel->m_pQueueWindow->GetSafeHwnd(), dlg_ShortMsgDengDai::kSendTimer)) {
       sendTicks += n;
-    else
+    } else {
       otherTicks += n;
+      char cls[64] = "";
+      ::GetClassNameA(timer.first, cls, sizeof cls);
+      char one[128];
+      std::snprintf(one, sizeof one, " %s%s/%llu x%d", cls,
+                    timer.first == panel->m_pQueueWindow->GetSafeHwnd() ? " (the queue window)" : "",
+                    static_cast<unsigned long long>(timer.second), n);
+      others += one;
+    }
   }
   EXPECT_GT(polls, 0);
   EXPECT_LE(polls, static_cast<int>(kRestMs / 50));
   EXPECT_LE(sendTicks, static_cast<int>(kRestMs / 1000 / kDefaultSmsInterval) + 1);
-  EXPECT_EQ(otherTicks, 0) << "timers other than the card poll and the send tick";
+  EXPECT_EQ(otherTicks, 0) << "timers other than the card poll and the send tick:" << others;
   // A send tick may leave a message or two (its answer, a repaint).
   EXPECT_LE(rest.otherMessages.size(), 3u * (sendTicks + 1)) << ::testing::PrintToString(rest.otherMessages);
   EXPECT_LE(rest.wakes, static_cast<uint64_t>(polls + sendTicks) + rest.otherMessages.size());

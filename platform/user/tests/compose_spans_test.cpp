@@ -3,8 +3,8 @@
 // there: on stacks made at random (regions with holes and many bands,
 // layered windows of every kind, opaque windows over part of others,
 // windows off the screen or partly off, surfaces smaller than their
-// windows, dirty parts across windows' edges) both give the same pixels,
-// inside the dirty parts and out.
+// windows or holding a piece of them only, dirty parts across windows'
+// edges) both give the same pixels, inside the dirty parts and out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,14 +46,16 @@ void PlainComposePart(Surface& screen, const std::vector<ComposeLayer>& layers, 
     const Surface& s = *l.surf;
     uint32_t keyRaw = l.colorKey ? s.FromColor(l.key) & 0xFFFFFF : 0;
     for (int y = r.top; y < r.bottom; ++y) {
-      int sy = y - l.rect.top;
+      const int wy = y - l.rect.top, sy = wy - l.surfAt.y;
+      if (sy < 0) continue;
       if (sy >= s.height) break;
       auto* drow = reinterpret_cast<uint32_t*>(screen.Row(y));
       const auto* srow = reinterpret_cast<const uint32_t*>(s.Row(sy));
       for (int x = r.left; x < r.right; ++x) {
-        int sx = x - l.rect.left;
+        const int wx = x - l.rect.left, sx = wx - l.surfAt.x;
+        if (sx < 0) continue;
         if (sx >= s.width) break;
-        if (l.rgn && !l.rgn->Contains(sx, sy)) continue;
+        if (l.rgn && !l.rgn->Contains(wx, wy)) continue;
         uint32_t px = srow[sx];
         if (!l.layered) {
           drow[x] = px & 0xFFFFFF;
@@ -110,6 +112,8 @@ class StackMaker {
     l.rect = RECT{x, y, x + w, y + h};
     // A surface that does not (yet) match its window's size at times.
     const int sw = OneIn(4) ? Between(0, w + 10) : w, sh = OneIn(4) ? Between(0, h + 10) : h;
+    // Or one holding a piece of it only, as the compositor's copies do.
+    if (OneIn(4)) l.surfAt = POINT{Between(0, w / 2), Between(0, h / 2)};
     l.surf = platform::NewSurface(std::max(sw, 1), std::max(sh, 1), 32);
     const COLORREF key = RGB(Between(0, 255), Between(0, 255), Between(0, 255));
     const uint32_t keyRaw = l.surf->FromColor(key);
@@ -179,7 +183,7 @@ std::string FirstDifference(const Surface& a, const Surface& b) {
 // tells apart, so the comparison below is known to have met them all.
 struct KindsSeen {
   enum Kind { kOpaque, kManyBands, kConstantAlpha, kColorKey, kPerPixel, kOffScreen, kPartlyOff, kSmallSurface,
-              kKinds };
+              kSurfaceWithin, kKinds };
   int seen[kKinds] = {};
   void Count(const ComposeLayer& l) {
     const RECT screen{0, 0, kScreenW, kScreenH};
@@ -193,6 +197,7 @@ struct KindsSeen {
     seen[kOffScreen] += !any;
     seen[kPartlyOff] += any && !EqualRect(&on, &l.rect);
     seen[kSmallSurface] += l.surf->width < l.rect.right - l.rect.left || l.surf->height < l.rect.bottom - l.rect.top;
+    seen[kSurfaceWithin] += l.surfAt.x > 0 || l.surfAt.y > 0;
   }
 };
 
@@ -225,9 +230,9 @@ TEST(ComposeSpans, RandomStacksGiveThePixelsOfThePlainWay) {
 bool PlainShows(const ComposeLayer& l, int x, int y) {
   if (l.layered && l.alpha == 0) return false;
   if (x < l.rect.left || x >= l.rect.right || y < l.rect.top || y >= l.rect.bottom) return false;
-  const int sx = x - l.rect.left, sy = y - l.rect.top;
-  if (sx >= l.surf->width || sy >= l.surf->height) return false;
-  return !l.rgn || l.rgn->Contains(sx, sy);
+  const int wx = x - l.rect.left, wy = y - l.rect.top, sx = wx - l.surfAt.x, sy = wy - l.surfAt.y;
+  if (sx < 0 || sy < 0 || sx >= l.surf->width || sy >= l.surf->height) return false;
+  return !l.rgn || l.rgn->Contains(wx, wy);
 }
 
 // A pixel waits where the first layer from the top that shows there and is

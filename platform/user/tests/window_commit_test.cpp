@@ -4,12 +4,18 @@
 // painted without the paints of its children that the same change owed;
 // drawing outside a paint shows when its DC is released, or when a paint
 // still waits, once the thread finds no message or keeps drawing; and a
-// window that draws without pause has every commit shown.
+// window that draws without pause has every commit shown, and a drawing
+// never waits for a composition under way.
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/user/compositor_internal.h"
 #include "platform/user/tests/frame_grabber.h"
 #include "platform/user/tests/screen_pixels.h"
 #include "platform/user/tests/wm_fixture.h"
@@ -286,14 +292,16 @@ TEST_F(CommitTest, AThreadReadingTheScreenSeesWhatItDrew) {
 }
 
 // A window that repaints again and again without its thread looking at
-// its messages (and no display composing meanwhile) has each of its
-// commits on the screen before its next paint changes the surface.
+// its messages has each of its commits shown by a display composing
+// meanwhile, though every composition finds the surface held by its next
+// paint: what the screen still owed of the commit was kept aside.
 TEST_F(CommitTest, EveryCommitShowsWhileAWindowDrawsWithoutPause) {
   screentest::Compose();
   MakeWindow();
   ShowWindow(top_, SW_SHOWNA);
   Pump();
   platform::display::ComposeCommitted();
+  FrameGrabber grabber([](const RECT&) {});
   struct Recorder : platform::display::ScreenObserver {
     std::vector<COLORREF> shown;
     void OnScreenComposed(const RECT&) override {
@@ -320,6 +328,155 @@ TEST_F(CommitTest, EveryCommitShowsWhileAWindowDrawsWithoutPause) {
   platform::display::ComposeCommitted();
   platform::display::RemoveScreenObserver(id);
   EXPECT_EQ(recorder.shown, painted);
+}
+
+// A composition on another thread (the display's), stopped at a stage of
+// its pass until the object goes.
+class ComposeUnderWay {
+ public:
+  explicit ComposeUnderWay(platform::user::ComposeStage stopAt) : stopAt_(stopAt) {
+    current() = this;
+    platform::user::SetComposingHook(&Stop);
+    // A pass stops only when it has something to lay.
+    platform::display::InvalidateScreen(RECT{0, 0, 1, 1});
+    thread_ = std::thread([] { platform::display::ComposeCommitted(); });
+    std::unique_lock<std::mutex> g(lock_);
+    changed_.wait(g, [this] { return stopped_; });
+  }
+  ~ComposeUnderWay() {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      goOn_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    platform::user::SetComposingHook(nullptr);
+    current() = nullptr;
+  }
+
+ private:
+  static ComposeUnderWay*& current() {
+    static ComposeUnderWay* c = nullptr;
+    return c;
+  }
+  // Only the composition of the thread this makes stops, once.
+  static void Stop(platform::user::ComposeStage stage) {
+    ComposeUnderWay* c = current();
+    if (!c || stage != c->stopAt_ || std::this_thread::get_id() != c->thread_.get_id()) return;
+    std::unique_lock<std::mutex> g(c->lock_);
+    if (c->stopped_) return;
+    c->stopped_ = true;
+    c->changed_.notify_all();
+    c->changed_.wait(g, [c] { return c->goOn_; });
+  }
+
+  const platform::user::ComposeStage stopAt_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool stopped_ = false, goOn_ = false;
+  std::thread thread_;
+};
+
+// A drawing begins, ends and begins again while a composition has read
+// the window: it waits for no composition, and the next one shows the last
+// commit while the surface is drawn on again.
+TEST_F(CommitTest, ADrawingNeverWaitsForAComposition) {
+  screentest::Compose();
+  MakeWindow();
+  ShowWindow(top_, SW_SHOWNA);
+  Pump();
+  const POINT band{kAt.x + Sample(kBandAt).x, kAt.y + Sample(kBandAt).y};
+  constexpr COLORREF kCommitted = RGB(10, 120, 230), kHalfDrawn = RGB(230, 120, 10);
+  // The drawing runs on a thread of its own, so that a drawing that waits
+  // for the stopped composition fails the test rather than hanging it.
+  std::mutex lock;
+  std::condition_variable changed;
+  bool drawing = false, release = false;
+  std::thread drawer;
+  {
+    // The composition has read the window painted with its first scheme.
+    ComposeUnderWay composing(platform::user::ComposeStage::kSurfacesCopied);
+    drawer = std::thread([&] {
+      HDC dc = GetDC(top_);
+      Fill(dc, RECT{0, 0, 200, 40}, kCommitted);
+      ReleaseDC(top_, dc);
+      dc = GetDC(top_);
+      Fill(dc, RECT{0, 0, 200, 40}, kHalfDrawn);
+      std::unique_lock<std::mutex> g(lock);
+      drawing = true;
+      changed.notify_all();
+      changed.wait(g, [&] { return release; });
+      g.unlock();
+      ReleaseDC(top_, dc);
+    });
+    std::unique_lock<std::mutex> g(lock);
+    // A bound for the failure only: the drawing takes no time.
+    EXPECT_TRUE(changed.wait_for(g, std::chrono::seconds(30), [&] { return drawing; }))
+        << "the drawing waited for the composition";
+  }
+  // The commit shows, not what is being drawn.
+  platform::display::ComposeCommitted();
+  EXPECT_EQ(screentest::Pixel(band.x, band.y), kCommitted);
+  {
+    std::lock_guard<std::mutex> g(lock);
+    release = true;
+  }
+  changed.notify_all();
+  drawer.join();
+  platform::display::ComposeCommitted();
+  EXPECT_EQ(screentest::Pixel(band.x, band.y), kHalfDrawn);
+}
+
+// A drawing that begins while a composition is half way through copying
+// the window waits for no more than the piece under way, and the rest of
+// the composition lays what the window's last commit showed, not what is
+// being drawn.
+TEST_F(CommitTest, ADrawingBegunWhileTheWindowIsCopiedLeavesTheCopyItsCommit) {
+  screentest::Compose();
+  MakeWindow();
+  ShowWindow(top_, SW_SHOWNA);
+  Pump();
+  platform::display::ComposeCommitted();
+  const POINT band{kAt.x + Sample(kBandAt).x, kAt.y + Sample(kBandAt).y};
+  const POINT body{kAt.x + Sample(kBodyAt).x, kAt.y + Sample(kBodyAt).y};
+  constexpr COLORREF kHalfDrawn = RGB(230, 120, 10);
+  // The window's rows come in two pieces or more: the body below the first.
+  RECT place;
+  GetWindowRect(top_, &place);
+  platform::display::InvalidateScreen(place);
+  std::mutex lock;
+  std::condition_variable changed;
+  bool drawing = false, release = false;
+  std::thread drawer;
+  {
+    ComposeUnderWay composing(platform::user::ComposeStage::kPieceCopied);
+    drawer = std::thread([&] {
+      HDC dc = GetDC(top_);
+      RECT all;
+      GetClientRect(top_, &all);
+      Fill(dc, all, kHalfDrawn);
+      std::unique_lock<std::mutex> g(lock);
+      drawing = true;
+      changed.notify_all();
+      changed.wait(g, [&] { return release; });
+      g.unlock();
+      ReleaseDC(top_, dc);
+    });
+    std::unique_lock<std::mutex> g(lock);
+    // A bound for the failure only: the drawing takes no time.
+    EXPECT_TRUE(changed.wait_for(g, std::chrono::seconds(30), [&] { return drawing; }))
+        << "the drawing waited for the composition";
+  }
+  EXPECT_EQ(screentest::Pixel(band.x, band.y), kBand[0]);
+  EXPECT_EQ(screentest::Pixel(body.x, body.y), kWhite) << "the copy went on from what is being drawn";
+  {
+    std::lock_guard<std::mutex> g(lock);
+    release = true;
+  }
+  changed.notify_all();
+  drawer.join();
+  platform::display::ComposeCommitted();
+  EXPECT_EQ(screentest::Pixel(body.x, body.y), kHalfDrawn);
 }
 
 }  // namespace
