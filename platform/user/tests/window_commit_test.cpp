@@ -339,9 +339,14 @@ class ComposeUnderWay {
     platform::user::SetComposingHook(&Stop);
     // A pass stops only when it has something to lay.
     platform::display::InvalidateScreen(RECT{0, 0, 1, 1});
-    thread_ = std::thread([] { platform::display::ComposeCommitted(); });
+    thread_ = std::thread([] {
+      composingHere = true;
+      platform::display::ComposeCommitted();
+    });
     std::unique_lock<std::mutex> g(lock_);
-    changed_.wait(g, [this] { return stopped_; });
+    // A bound for the failure only: the pass reaches the stage at once.
+    if (!changed_.wait_for(g, std::chrono::seconds(30), [this] { return stopped_; }))
+      ADD_FAILURE() << "the composition never reached the stage it was to stop at";
   }
   ~ComposeUnderWay() {
     {
@@ -359,10 +364,11 @@ class ComposeUnderWay {
     static ComposeUnderWay* c = nullptr;
     return c;
   }
-  // Only the composition of the thread this makes stops, once.
+  // Only the composition of the thread this makes stops, once. The thread
+  // tells itself: it may reach the stage before `thread_` is assigned.
   static void Stop(platform::user::ComposeStage stage) {
     ComposeUnderWay* c = current();
-    if (!c || stage != c->stopAt_ || std::this_thread::get_id() != c->thread_.get_id()) return;
+    if (!c || stage != c->stopAt_ || !composingHere) return;
     std::unique_lock<std::mutex> g(c->lock_);
     if (c->stopped_) return;
     c->stopped_ = true;
@@ -370,12 +376,15 @@ class ComposeUnderWay {
     c->changed_.wait(g, [c] { return c->goOn_; });
   }
 
+  static thread_local bool composingHere;
   const platform::user::ComposeStage stopAt_;
   std::mutex lock_;
   std::condition_variable changed_;
   bool stopped_ = false, goOn_ = false;
   std::thread thread_;
 };
+
+thread_local bool ComposeUnderWay::composingHere = false;
 
 // A drawing begins, ends and begins again while a composition has read
 // the window: it waits for no composition, and the next one shows the last
