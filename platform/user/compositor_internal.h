@@ -12,7 +12,7 @@
 // ---- Held surfaces (window_commit.cpp) ----
 //   Which surfaces the compositor must not read now; ScreenOwedParts below
 //   tells a drawer which parts of its window's last commit the screen still
-//   owes, to keep their pixels aside before it draws (CopyParts).
+//   owes, to keep their pixels aside before it draws (CopyPartsInto).
 #pragma once
 
 #include <cstdint>
