@@ -228,14 +228,15 @@ std::optional<ComposeLayer> SplitKept(const HoldState& state, const std::vector<
 // reads the surface in place, marked as being read until it has laid it.
 bool CopyForComposing(SurfaceHold& h, const std::vector<RECT>& on, ComposeLayer* layer,
                       std::optional<ComposeLayer>* keptPart) {
-  PartsCopy planned;
-  if (layer->surf->bpp == 32) PlanCopy(ExtentOf(*layer->surf, layer->surfAt), on, &planned);
   const HoldState before(h);
   if (before.held) {
     layer->held = true;
     if (before.kept) *keptPart = SplitKept(before, on, layer);
     return true;
   }
+  // Made after the look, with no lock kept: a held surface needs no copy.
+  PartsCopy planned;
+  if (layer->surf->bpp == 32) PlanCopy(ExtentOf(*layer->surf, layer->surfAt), on, &planned);
   if (!planned.surf) {
     // Nothing of the surface to lay, or no memory for the copy.
     if (planned.within.empty()) {
