@@ -180,15 +180,23 @@ ReminderCountsOverQueueJob::~ReminderCountsOverQueueJob() {
   // at the end of its last job did not know is the writer's own.
   long long before = 0, after = 0;
   unsigned version = 0;
-  const bool looked = m_pDb->OthersVersion(&before) && g_pDb && g_pDb->DataVersionNow(&version) &&
-                      m_pDb->OthersVersion(&after) && before == after;
+  const bool lookedBefore = m_pDb->OthersVersion(&before);
+  const bool versionTold = lookedBefore && g_pDb && g_pDb->DataVersionNow(&version);
+  const bool looked = versionTold && m_pDb->OthersVersion(&after) && before == after;
   Kept& k = KeptCounts();
   std::lock_guard<std::mutex> guard(k.lock);
   --k.jobsUnderWay;
+  // The end of the last job tied to this one by the writer's connection:
+  // nothing but the writer changed the file from there to this look.
+  const bool sinceLastEnd =
+      lookedBefore && m_bWasOpen && k.jobEndKnown && k.jobEndWriter == m_pDb->Serial() && k.jobEndLook == before;
+  // The main connection busy just then (a statement of its thread, a
+  // transaction open): the last end stays where the chain stands, and the
+  // next end that tells the version carries the counts over both jobs.
+  if (!versionTold && g_pDb && sinceLastEnd) return;
   // The kept counts held at a version between the last job's end and this
   // one's, and only the writer changed the file over that time.
-  const bool chained = looked && m_bWasOpen && k.jobEndKnown && k.jobEndWriter == m_pDb->Serial() &&
-                       k.jobEndLook == before;
+  const bool chained = looked && sinceLastEnd;
   if (chained && k.valid && k.jobEndVersion <= k.dataVersion && k.dataVersion <= version) k.dataVersion = version;
   k.jobEndKnown = looked;
   k.jobEndWriter = m_pDb->Serial();

@@ -72,10 +72,12 @@ void KeepReminderCountsOverLook(const long long* before, long long look, unsigne
 // writer's connection tells the same as at the end of its job before, no
 // other connection changed the file in between, and the kept counts that
 // were current at the data version told then hold at the one told now.
-// Whenever that cannot be told (a look not made, the main connection busy,
-// another connection's job ended between, the writer's connection opened
-// anew), the chain of looks begins again, and the next count of the table
-// runs in full.
+// When the main connection is busy at a job's end (a statement of its
+// thread, a transaction open) and nothing but the writer changed the file
+// since the last end, that end stays the one the next job's end is told
+// from. Whenever it cannot be told (a look not made, another connection's
+// change between, the writer's connection opened anew), the chain of looks
+// begins again, and the next count of the table runs in full.
 class ReminderCountsOverQueueJob {
  public:
   explicit ReminderCountsOverQueueJob(CDbManager* db);

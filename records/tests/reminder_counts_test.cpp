@@ -154,6 +154,37 @@ TEST_F(ReminderCountsTest, TheWritersJobsLeaveTheKeptCountsInUseEveryOtherChange
          Job(writer_.get(), [&] { held.emplace(g_pDb->m_lock); });
        },
        1, 0},
+      {"a job whose end finds the main connection busy, and the writer's next job",
+       [this] {
+         {
+           std::optional<HeldByAnotherThread> held;
+           Job(writer_.get(), [&] { held.emplace(g_pDb->m_lock); });
+         }
+         Job(writer_.get());
+       },
+       0, 0},
+      {"another program's change after a job whose end finds the main connection busy",
+       [this] {
+         {
+           std::optional<HeldByAnotherThread> held;
+           Job(writer_.get(), [&] { held.emplace(g_pDb->m_lock); });
+         }
+         AddShooting();
+         Job(writer_.get());
+       },
+       1, 1},
+      {"the main connection's own change, in its transaction open at a job's end",
+       [this] {
+         std::optional<CDbTransaction> transaction;
+         Job(writer_.get(), [&] {
+           transaction.emplace(g_pDb);
+           AddShooting(g_pDb);
+         });
+         ASSERT_TRUE(transaction->Commit());
+         transaction.reset();
+         Job(writer_.get());
+       },
+       1, 1},
       {"another program's change while the writer's connection was closed",
        [this] {
          writer_->Close();
