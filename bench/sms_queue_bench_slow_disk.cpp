@@ -40,8 +40,9 @@
 // step's processor time); recounts: the reminders' counts of the whole
 // customer table meanwhile, and how many of them ran on the user's thread.
 // Before it, the five clicks that waited longest for the program, `click
-// <ms> cpu <ms> queued <ms>` (the user's thread's time on a processor and
-// waiting for one), and each statement of the user's thread that waited
+// <ms> cpu <ms> queued <ms> injected <ms> taken <ms>` (the user's thread's
+// time on a processor and waiting for one; from the press, its input in
+// the program's queue and the release taken by the user's thread), and each statement of the user's thread that waited
 // for another connection's lock, `wait <longest ms> <waits> <statement's
 // head>`. The last line gives the longest wait of all runs: `longest
 // <customers> <writes> <ms>`.
@@ -334,6 +335,10 @@ class TabClicks {
     double wait = 0;
     double processor = 0;
     double queued = 0;
+    // From the press: its input handed to the program's queue, and the
+    // release taken by the user's thread.
+    double injected = 0;
+    double taken = 0;
     double Own() const { return std::max(0.0, wait - queued); }
   };
   const std::vector<Click>& Clicks() const { return clicks_; }
@@ -363,6 +368,7 @@ class TabClicks {
       const MSG& m = *reinterpret_cast<const MSG*>(lParam);
       if (m.message == WM_LBUTTONUP && m.hwnd == c->tabs_.load() && !c->upTaken_) {
         c->upLook_ = c->LastLook();
+        c->upTakenAt_ = Clock::now();
         c->upTaken_ = true;
       }
     }
@@ -377,6 +383,7 @@ class TabClicks {
       const auto pressed = Clock::now();
       const UiTimes before = ReadUiTimes();
       PressAt(points_[tab]);
+      const double injected = MsSince(pressed);
       // Taken, then handled: the thread waits for a message again, or
       // looked for one in a later millisecond.
       bool handled = false;
@@ -395,6 +402,8 @@ class TabClicks {
         click.wait = MsSince(pressed);
         click.processor = after.processor - before.processor;
         click.queued = after.queued - before.queued;
+        click.injected = injected;
+        click.taken = std::chrono::duration<double, std::milli>(upTakenAt_ - pressed).count();
         clicks_.push_back(click);
       }
       const auto next = pressed + std::chrono::milliseconds(kClickEveryMs);
@@ -409,6 +418,7 @@ class TabClicks {
   std::atomic<bool> stop_{true};
   std::atomic<bool> upTaken_{false};
   std::atomic<uint64_t> upLook_{0};
+  Clock::time_point upTakenAt_;
   std::vector<Click> clicks_;
   std::thread thread_;
 };
@@ -592,7 +602,8 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
   std::sort(byWait.begin(), byWait.end(),
             [](const TabClicks::Click& a, const TabClicks::Click& b) { return a.Own() > b.Own(); });
   for (size_t i = 0; i < std::min<size_t>(kClicksShown, byWait.size()); ++i)
-    std::printf("click %.1f cpu %.1f queued %.1f\n", byWait[i].wait, byWait[i].processor, byWait[i].queued);
+    std::printf("click %.1f cpu %.1f queued %.1f injected %.1f taken %.1f\n", byWait[i].wait, byWait[i].processor,
+                byWait[i].queued, byWait[i].injected, byWait[i].taken);
   const double longest = waits.empty() ? -1 : waits.back();
   const double median = waits.empty() ? -1 : waits[waits.size() / 2];
   const auto over = [](const std::vector<double>& v) {
