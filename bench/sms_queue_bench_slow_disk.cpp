@@ -117,6 +117,10 @@ constexpr int kLoginWaitMs = 180000;
 // How long the sends of one phase are waited for: tens of thousands of
 // rows handed over and stored on a slow disk.
 constexpr int kSendWaitMs = 900000;
+// How often the end of the sends is looked for: each look copies what the
+// gateway took, tens of thousands of numbers, which at every millisecond
+// kept a processor busy beside the program's.
+constexpr int kSendLookEveryMs = 50;
 constexpr int kListWaitMs = 120000;
 constexpr int kGatewayBalance = 1000000;
 constexpr char kQueueCaption[] = "短信队列";
@@ -170,12 +174,12 @@ std::atomic<bool> g_running{false};
 SmsGatewayStub* g_gateway = nullptr;
 felt::StallWatch* g_stalls = nullptr;
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int everyMs = 1) {
   const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (condition()) return true;
     if (!g_running || Clock::now() >= until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
   }
 }
 
@@ -568,7 +572,8 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
   }
   g_stalls->SetAction("ticks");
   clicks.Resume(tabs);
-  bool ok = WaitUntil([&] { return AllWent(static_cast<size_t>(waiting), waitingButton); }, kSendWaitMs);
+  bool ok =
+      WaitUntil([&] { return AllWent(static_cast<size_t>(waiting), waitingButton); }, kSendWaitMs, kSendLookEveryMs);
   if (!ok)
     std::fprintf(stderr, "slow_disk_bench: the waiting messages did not go (%zu of %d taken)\n", NumbersTaken(),
                  waiting);
@@ -577,7 +582,8 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
   ok = ok && ResendTheFailedList(queue, tabs, failed);
   g_stalls->SetAction("resend");
   clicks.Resume(tabs);
-  ok = ok && WaitUntil([&] { return AllWent(static_cast<size_t>(waiting + failed), waitingButton); }, kSendWaitMs);
+  ok = ok && WaitUntil([&] { return AllWent(static_cast<size_t>(waiting + failed), waitingButton); }, kSendWaitMs,
+                       kSendLookEveryMs);
   if (!ok)
     std::fprintf(stderr, "slow_disk_bench: the resent messages did not go (%zu of %d taken)\n", NumbersTaken(),
                  waiting + failed);
