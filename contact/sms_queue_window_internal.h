@@ -19,8 +19,9 @@ constexpr int kFillPageRows = 500;
 // state in parts as large.
 constexpr int kBatchPageRows = 500;
 constexpr int kPartRows = kBatchPageRows;
-// The rows a step of making a batch's mission takes (their snapshots).
-constexpr size_t kMissionRowsPerStep = 4 * kPartRows;
+// The rows a step of making a batch's mission takes (their snapshots, in
+// fresh memory: two thousand took a step of 15 ms at 300k customers).
+constexpr size_t kMissionRowsPerStep = 2 * kPartRows;
 
 // ---- texts ----
 // The page cache of the window's own connection, in KB.

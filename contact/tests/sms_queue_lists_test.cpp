@@ -422,12 +422,15 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsHandedOverAPartPerMessageAndGoesToT
 // drops what was made; the next window sends each number once.
 TEST_F(SmsQueueListsTest, ALargeBatchsMissionIsMadeAStepOfRowsAtATime) {
   const int kPages = 5;
-  const size_t kSteps = 2;  // the rows of six pages, less than two steps' worth
   static_assert(kPages * sms_queue::kBatchPageRows + 10 > static_cast<int>(sms_queue::kMissionRowsPerStep));
   for (bool endMidway : {true, false}) {
     SCOPED_TRACE(endMidway);
     Run("delete from 短信发送队列");
     const int kRows = ListMoreThanOnePage(endMidway ? 60000000 : 70000000, "元旦快乐", kPages);
+    // More than one step's worth, the last one short.
+    const size_t kSteps =
+        (static_cast<size_t>(kRows) + sms_queue::kMissionRowsPerStep - 1) / sms_queue::kMissionRowsPerStep;
+    ASSERT_GT(kSteps, 1u);
     ScriptedQueueWindow& w = *window_;
     const size_t requestsBefore = gateway_.Http().RequestCount();
     w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
