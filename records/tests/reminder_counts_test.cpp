@@ -93,6 +93,12 @@ class ReminderCountsTest : public apptest::GlobalDbTest {
     ASSERT_TRUE(writer->LastSucceeded()) << writer->LastErrorText().GetString();
     if (during) during();
   }
+  // A job of the writer whose end finds the main connection held by a
+  // statement of another thread.
+  void JobEndingWhileTheMainConnectionIsBusy() {
+    std::optional<HeldByAnotherThread> held;
+    Job(writer_.get(), [&] { held.emplace(g_pDb->m_lock); });
+  }
   // A couple due for shooting today, stored by `db` (null: another program).
   void AddShooting(CDbManager* db = nullptr) {
     if (db) {
@@ -149,26 +155,17 @@ TEST_F(ReminderCountsTest, TheWritersJobsLeaveTheKeptCountsInUseEveryOtherChange
        },
        1, 1},
       {"a job whose end finds the main connection busy on another thread",
-       [this] {
-         std::optional<HeldByAnotherThread> held;
-         Job(writer_.get(), [&] { held.emplace(g_pDb->m_lock); });
-       },
+       [this] { JobEndingWhileTheMainConnectionIsBusy(); },
        1, 0},
       {"a job whose end finds the main connection busy, and the writer's next job",
        [this] {
-         {
-           std::optional<HeldByAnotherThread> held;
-           Job(writer_.get(), [&] { held.emplace(g_pDb->m_lock); });
-         }
+         JobEndingWhileTheMainConnectionIsBusy();
          Job(writer_.get());
        },
        0, 0},
       {"another program's change after a job whose end finds the main connection busy",
        [this] {
-         {
-           std::optional<HeldByAnotherThread> held;
-           Job(writer_.get(), [&] { held.emplace(g_pDb->m_lock); });
-         }
+         JobEndingWhileTheMainConnectionIsBusy();
          AddShooting();
          Job(writer_.get());
        },
