@@ -42,10 +42,11 @@
 // Before it, the five clicks that waited longest for the program, `click
 // <ms> cpu <ms> queued <ms> injected <ms> taken <ms>` (the user's thread's
 // time on a processor and waiting for one; from the press, its input in
-// the program's queue and the release taken by the user's thread), and each statement of the user's thread that waited
-// for another connection's lock, `wait <longest ms> <waits> <statement's
-// head>`. The last line gives the longest wait of all runs: `longest
-// <customers> <writes> <ms>`.
+// the program's queue and the release taken by the user's thread), and
+// each statement of the user's thread that waited for another
+// connection's lock, `wait <longest ms> <waits> <statement's head>`. The
+// last line gives the longest wait of all runs: `longest <customers>
+// <writes> <ms>`.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
