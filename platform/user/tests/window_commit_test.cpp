@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -386,6 +387,47 @@ class ComposeUnderWay {
 
 thread_local bool ComposeUnderWay::composingHere = false;
 
+// A drawing on a thread of its own, so that one that waits for a stopped
+// composition fails the test rather than hanging it: `draw` draws on
+// `hwnd` and gives the window DC it draws on last, which is kept (the
+// surface held) until Finish.
+class DrawingOnAnotherThread {
+ public:
+  DrawingOnAnotherThread(HWND hwnd, std::function<HDC(HWND)> draw) {
+    thread_ = std::thread([this, hwnd, draw = std::move(draw)] {
+      HDC dc = draw(hwnd);
+      std::unique_lock<std::mutex> g(lock_);
+      drawing_ = true;
+      changed_.notify_all();
+      changed_.wait(g, [this] { return finish_; });
+      g.unlock();
+      ReleaseDC(hwnd, dc);
+    });
+  }
+  ~DrawingOnAnotherThread() { Finish(); }
+  // Whether the drawing began; a bound for the failure only, as the
+  // drawing takes no time.
+  bool Began() {
+    std::unique_lock<std::mutex> g(lock_);
+    return changed_.wait_for(g, std::chrono::seconds(30), [this] { return drawing_; });
+  }
+  // The drawing ends: its DC is released.
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      finish_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool drawing_ = false, finish_ = false;
+  std::thread thread_;
+};
+
 // A drawing begins, ends and begins again while a composition has read
 // the window: it waits for no composition, and the next one shows the last
 // commit while the surface is drawn on again.
@@ -396,42 +438,24 @@ TEST_F(CommitTest, ADrawingNeverWaitsForAComposition) {
   Pump();
   const POINT band{kAt.x + Sample(kBandAt).x, kAt.y + Sample(kBandAt).y};
   constexpr COLORREF kCommitted = RGB(10, 120, 230), kHalfDrawn = RGB(230, 120, 10);
-  // The drawing runs on a thread of its own, so that a drawing that waits
-  // for the stopped composition fails the test rather than hanging it.
-  std::mutex lock;
-  std::condition_variable changed;
-  bool drawing = false, release = false;
-  std::thread drawer;
+  std::optional<DrawingOnAnotherThread> drawer;
   {
     // The composition has read the window painted with its first scheme.
     ComposeUnderWay composing(platform::user::ComposeStage::kSurfacesCopied);
-    drawer = std::thread([&] {
-      HDC dc = GetDC(top_);
+    drawer.emplace(top_, [](HWND hwnd) {
+      HDC dc = GetDC(hwnd);
       Fill(dc, RECT{0, 0, 200, 40}, kCommitted);
-      ReleaseDC(top_, dc);
-      dc = GetDC(top_);
+      ReleaseDC(hwnd, dc);
+      dc = GetDC(hwnd);
       Fill(dc, RECT{0, 0, 200, 40}, kHalfDrawn);
-      std::unique_lock<std::mutex> g(lock);
-      drawing = true;
-      changed.notify_all();
-      changed.wait(g, [&] { return release; });
-      g.unlock();
-      ReleaseDC(top_, dc);
+      return dc;
     });
-    std::unique_lock<std::mutex> g(lock);
-    // A bound for the failure only: the drawing takes no time.
-    EXPECT_TRUE(changed.wait_for(g, std::chrono::seconds(30), [&] { return drawing; }))
-        << "the drawing waited for the composition";
+    EXPECT_TRUE(drawer->Began()) << "the drawing waited for the composition";
   }
   // The commit shows, not what is being drawn.
   platform::display::ComposeCommitted();
   EXPECT_EQ(screentest::Pixel(band.x, band.y), kCommitted);
-  {
-    std::lock_guard<std::mutex> g(lock);
-    release = true;
-  }
-  changed.notify_all();
-  drawer.join();
+  drawer->Finish();
   platform::display::ComposeCommitted();
   EXPECT_EQ(screentest::Pixel(band.x, band.y), kHalfDrawn);
 }
@@ -453,37 +477,21 @@ TEST_F(CommitTest, ADrawingBegunWhileTheWindowIsCopiedLeavesTheCopyItsCommit) {
   RECT place;
   GetWindowRect(top_, &place);
   platform::display::InvalidateScreen(place);
-  std::mutex lock;
-  std::condition_variable changed;
-  bool drawing = false, release = false;
-  std::thread drawer;
+  std::optional<DrawingOnAnotherThread> drawer;
   {
     ComposeUnderWay composing(platform::user::ComposeStage::kPieceCopied);
-    drawer = std::thread([&] {
-      HDC dc = GetDC(top_);
+    drawer.emplace(top_, [](HWND hwnd) {
+      HDC dc = GetDC(hwnd);
       RECT all;
-      GetClientRect(top_, &all);
+      GetClientRect(hwnd, &all);
       Fill(dc, all, kHalfDrawn);
-      std::unique_lock<std::mutex> g(lock);
-      drawing = true;
-      changed.notify_all();
-      changed.wait(g, [&] { return release; });
-      g.unlock();
-      ReleaseDC(top_, dc);
+      return dc;
     });
-    std::unique_lock<std::mutex> g(lock);
-    // A bound for the failure only: the drawing takes no time.
-    EXPECT_TRUE(changed.wait_for(g, std::chrono::seconds(30), [&] { return drawing; }))
-        << "the drawing waited for the composition";
+    EXPECT_TRUE(drawer->Began()) << "the drawing waited for the composition";
   }
   EXPECT_EQ(screentest::Pixel(band.x, band.y), kBand[0]);
   EXPECT_EQ(screentest::Pixel(body.x, body.y), kWhite) << "the copy went on from what is being drawn";
-  {
-    std::lock_guard<std::mutex> g(lock);
-    release = true;
-  }
-  changed.notify_all();
-  drawer.join();
+  drawer->Finish();
   platform::display::ComposeCommitted();
   EXPECT_EQ(screentest::Pixel(body.x, body.y), kHalfDrawn);
 }
