@@ -2,6 +2,7 @@
 
 #include "app/res/contact_ids.h"
 #include "controls/fit_to_text.h"
+#include "platform/user/user.h"
 
 namespace {
 

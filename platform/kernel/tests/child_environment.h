@@ -6,11 +6,11 @@
 // the child too. The child's own case is chosen on its command line.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace testchild {
 
