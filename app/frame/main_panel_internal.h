@@ -7,6 +7,7 @@
 
 #include "platform/base/wintypes.h"
 #include "platform/user/notifyicon.h"
+#include "platform/user/userdefs.h"
 
 namespace main_panel {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/text_utils.h"
+#include "platform/gdi/userdraw.h"
 #include "platform/gdiplus/tests/gdiplus_fixture.h"
 #include "reports/line_chart.h"
 #include "reports/pie_chart.h"
