@@ -26,7 +26,11 @@
 //
 // A started worker that nobody stopped is stopped (as StopWithin does) when
 // the process exits, before the thread library's own exit handling, which
-// would otherwise wait for the thread for good.
+// would otherwise wait for the thread for good. A thread still at work then,
+// its owner's stop having let it go on alone or the exit's wait having run
+// out, is asked to end its mission through the listener's Interrupt, and
+// waited for a bounded time: no thread of a worker is left running when the
+// thread library's statics go.
 //
 // Elements are pointers to heap objects. The owner allocates missions, the
 // listener deletes each one (and nulls its slot) inside its work call and
@@ -45,6 +49,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -153,6 +158,11 @@ template <class M, class R>
 class WorkListener {
  public:
   virtual void Work(M& mission, typename RingBuffer<R>::Writer& results) = 0;
+  // Called from another thread when the process ends while a thread of this
+  // listener still carries out a mission, again and again until it ends:
+  // the mission under way is to end soon (its result as for a failure).
+  // Nothing by default.
+  virtual void Interrupt() {}
 
  protected:
   ~WorkListener() = default;
@@ -378,7 +388,8 @@ class Worker {
     if (begun) *begun = n;
     if (!m_pThread) return true;
     bool ended = m_pThread->wait(waitMs);
-    // A thread still working goes on alone; the handle only lets it go.
+    // A thread still working goes on alone; the process's end waits for it.
+    if (!ended) LetGo(std::move(m_pThread), m_vars.m_pListener);
     m_pThread.reset();
     StopAtExit(this, false);
     return ended;
@@ -386,9 +397,18 @@ class Worker {
 
   bool IsRunning() const { return m_pThread != nullptr; }
 
+  // What the process's exit does for the threads of this kind that their
+  // owners let go on alone, done earlier: each is interrupted and waited
+  // for, kExitWaitMs at most in all. Workers still owned are left to their
+  // owners. For the program's end, before it lets go of what tells another
+  // start that it still runs.
+  static void EndThreadsLetGo() { EndLetGoThreads(); }
+
   // How long the exit hook waits for a mission under way, in real
-  // milliseconds.
+  // milliseconds, and then for the threads let go to end once interrupted.
   static constexpr unsigned long kExitWaitMs = 3000;
+  // How often the exit hook asks a thread let go to end while it waits.
+  static constexpr unsigned long kInterruptRetryMs = 50;
 
  private:
   std::shared_ptr<SharedState> m_pState;
@@ -415,11 +435,32 @@ class Worker {
       }
     }
   }
+  // A thread that outlasted its owner's wait, with the listener it works
+  // for (which outlives it).
+  struct LetGoThread {
+    std::unique_ptr<ZThread::Thread> thread;
+    WorkListener<M, R>* listener;
+  };
   struct RunningWorkers {
     std::mutex lock;
     std::vector<Worker*> workers;
+    std::vector<LetGoThread> letGo;
     bool hooked = false;
   };
+  // Keeps the handle of a thread that goes on alone, for the process's end;
+  // the handles of those that have ended since go.
+  static void LetGo(std::unique_ptr<ZThread::Thread> thread, WorkListener<M, R>* listener) {
+    RunningWorkers& running = Running();
+    std::lock_guard<std::mutex> g(running.lock);
+    std::vector<LetGoThread>& letGo = running.letGo;
+    for (auto it = letGo.begin(); it != letGo.end();) {
+      if (it->thread->wait(1))
+        it = letGo.erase(it);
+      else
+        ++it;
+    }
+    letGo.push_back(LetGoThread{std::move(thread), listener});
+  }
   // Never destroyed: the exit hook may run after static destructors of
   // objects made later.
   static RunningWorkers& Running() {
@@ -432,11 +473,30 @@ class Worker {
       {
         RunningWorkers& running = Running();
         std::lock_guard<std::mutex> g(running.lock);
-        if (running.workers.empty()) return;
+        if (running.workers.empty()) break;
         worker = running.workers.back();
       }
       uint64_t begun = 0;
       worker->StopWithin(kExitWaitMs, &begun);  // takes it out of the list
+    }
+    EndLetGoThreads();
+  }
+  // Interrupts every thread let go until it ends, for kExitWaitMs at most
+  // in all.
+  static void EndLetGoThreads() {
+    std::vector<LetGoThread> letGo;
+    {
+      RunningWorkers& running = Running();
+      std::lock_guard<std::mutex> g(running.lock);
+      letGo.swap(running.letGo);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitWaitMs);
+    for (LetGoThread& t : letGo) {
+      for (;;) {
+        t.listener->Interrupt();
+        if (t.thread->wait(kInterruptRetryMs)) break;
+        if (std::chrono::steady_clock::now() >= until) break;
+      }
     }
   }
 

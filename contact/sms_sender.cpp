@@ -1,6 +1,7 @@
 #include "contact/sms_sender.h"
 
 #include "contact/sms_http_client.h"
+#include "platform/inet/cancel.h"
 
 void FreeSmsRowSnapshots(SmsRowList& rows) {
   for (SmsRowSnapshot row : rows) delete[] row;
@@ -59,3 +60,5 @@ void SMS_Sender::Work(SMS_Mission_S*& mission, SmsResultWriter& results) {
   delete mission;
   mission = nullptr;
 }
+
+void SMS_Sender::Interrupt() { platform::inet::CancelExchangesUnderWay(); }

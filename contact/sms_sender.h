@@ -18,4 +18,7 @@ class SMS_Sender : public SmsWorkListener {
   // Sends or asks for the balance, commits the result (waiting while the
   // result ring is full), deletes the mission and nulls its slot.
   void Work(SMS_Mission_S*& mission, SmsResultWriter& results) override;
+  // The process ends: the request out at the gateway stops at once, a send
+  // then left unconfirmed (the gateway may have it).
+  void Interrupt() override;
 };

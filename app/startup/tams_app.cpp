@@ -316,6 +316,11 @@ int CTAMSApp::ExitInstance() {
   } catch (...) {
     code = 0;
   }
+  // A request to the gateway that the close stopped waiting for ends here,
+  // before the guard goes, rather than at the process's exit: nothing of
+  // this run is left working when a waiting start goes on. Its rows stand
+  // as the close stored them.
+  SmsWorker::EndThreadsLetGo();
   // The guard goes last, once the database, the settings and every file of
   // the run are let go: a start waiting for this run's end goes on now.
   m_bLastRunEnding = false;

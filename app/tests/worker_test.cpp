@@ -468,24 +468,80 @@ TEST_F(WorkerTest, AMissionThatOutlastsTheWaitIsFinishedByTheThreadAlone) {
 
 // ---- the process's end ----
 
-// A process that started a worker and never stopped it ends all the same:
-// this test program runs again as that process (WorkerLeftRunningChild).
-TEST(WorkerAtExit, AProcessWhoseWorkerWasNeverStoppedEnds) {
-  std::string self = std::filesystem::read_symlink("/proc/self/exe");
-  std::string filter = "--gtest_filter=WorkerLeftRunningChild.*";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  testchild::ChildEnvironment env;
-  env.Set("TAMS_WORKER_LEFT_RUNNING", "1");
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.Block()), 0);
-  int status = 0;
-  bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
+// A process ends all the same, and by itself, when it started a worker and
+// never stopped it, or when its worker's mission outlasted the owner's
+// wait and waits for an answer that never comes: this test program runs
+// again as that process (the child tests below).
+TEST(WorkerAtExit, AProcessWithAWorkerStillAtWorkEnds) {
+  struct Case {
+    const char* filter;
+    const char* variable;
+  } cases[] = {
+      {"--gtest_filter=WorkerLeftRunningChild.*", "TAMS_WORKER_LEFT_RUNNING"},
+      {"--gtest_filter=WorkerOutlastingChild.*", "TAMS_WORKER_OUTLASTING"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = c.filter;
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    testchild::ChildEnvironment env;
+    env.Set(c.variable, "1");
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.Block()), 0);
+    int status = 0;
+    bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the process did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  EXPECT_TRUE(ended) << "the process did not end";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A listener whose mission waits until it is interrupted, as a request to
+// a server that never answers does.
+class WaitingListener : public WorkListener<int*, int*> {
+ public:
+  void Work(int*& mission, RingBuffer<int*>::Writer& results) override {
+    begun_ = true;
+    {
+      std::unique_lock<std::mutex> lock(lock_);
+      interrupted_.wait(lock, [this] { return interrupt_; });
+    }
+    results.Slot() = mission;
+    results.Commit();
+    mission = nullptr;
+  }
+  void Interrupt() override {
+    std::lock_guard<std::mutex> g(lock_);
+    interrupt_ = true;
+    interrupted_.notify_all();
+  }
+  bool Begun() const { return begun_; }
+
+ private:
+  std::atomic<bool> begun_{false};
+  std::mutex lock_;
+  std::condition_variable interrupted_;
+  bool interrupt_ = false;
+};
+
+TEST(WorkerOutlastingChild, LetsAMissionGoOnAloneThatNeverEndsByItself) {
+  if (!std::getenv("TAMS_WORKER_OUTLASTING")) GTEST_SKIP() << "runs as the process of WorkerAtExit";
+  // Outlives the thread, as the listener of such a worker must.
+  static WaitingListener* listener = new WaitingListener;
+  {
+    Worker<int*, int*> worker(listener, 4);
+    worker.SetDisposers(&Drop, &Drop);
+    ASSERT_TRUE(worker.Start());
+    worker.m_missions.m_writer.Slot() = new int(1);
+    worker.m_missions.m_writer.Commit();
+    ASSERT_TRUE(WaitFor([&] { return listener->Begun(); }));
+    uint64_t begun = 0;
+    EXPECT_FALSE(worker.StopWithin(10, &begun));
+  }
 }
 
 TEST(WorkerLeftRunningChild, StartsAWorkerAndLeavesItRunning) {

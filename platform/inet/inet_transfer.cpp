@@ -1,14 +1,20 @@
 // One exchange with the server, over libcurl's multi interface so that the
 // wait for the server is ours: the connect and receive time-outs are
 // deadlines on the platform clock, and a change of the fake clock wakes the
-// wait at once. The request carries exactly the caller's headers (libcurl's
+// wait at once, as a cancellation from another thread (cancel.h) does. The
+// request carries exactly the caller's headers (libcurl's
 // own Accept, Content-Type and Expect are taken out), goes over a connection
 // of its own that is closed afterwards, and follows no redirect.
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <utility>
 
+#include "platform/inet/cancel.h"
 #include "platform/inet/inet_internal.h"
 #include "platform/kernel/clock.h"
 
@@ -125,17 +131,66 @@ DWORD ErrorOf(CURLcode code) {
       return ERROR_INTERNET_INVALID_URL;
     case CURLE_BAD_CONTENT_ENCODING:
       return ERROR_INTERNET_DECODING_FAILED;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return ERROR_INTERNET_OPERATION_CANCELLED;
     default:
       return ERROR_INTERNET_INTERNAL_ERROR;
   }
 }
 
-// Wakes the wait of one transfer when the clock changes. The clock may call
-// a listener a moment after it was removed, so the transfer's handle is
-// reached through a guard that the transfer clears before it goes.
+// Wakes the wait of one transfer when the clock changes or the exchange is
+// cancelled. The clock may call a listener a moment after it was removed,
+// so the transfer's handle is reached through a guard that the transfer
+// clears before it goes.
 struct Waker {
   std::mutex lock;
   CURLM* multi = nullptr;
+  bool cancelled = false;  // under the lock
+
+  void Wake() {
+    std::lock_guard<std::mutex> g(lock);
+    if (multi) curl_multi_wakeup(multi);
+  }
+  void Cancel() {
+    std::lock_guard<std::mutex> g(lock);
+    cancelled = true;
+    if (multi) curl_multi_wakeup(multi);
+  }
+  bool Cancelled() {
+    std::lock_guard<std::mutex> g(lock);
+    return cancelled;
+  }
+};
+
+// The wakers of the exchanges under way, for their cancellation. Never
+// destroyed: a thread may end its exchange while the process's statics go.
+struct UnderWay {
+  std::mutex lock;
+  std::set<std::shared_ptr<Waker>> wakers;
+};
+UnderWay& ExchangesUnderWay() {
+  static UnderWay* underWay = new UnderWay;
+  return *underWay;
+}
+
+// Enters the exchange's waker for the length of its wait.
+class UnderWayEntry {
+ public:
+  explicit UnderWayEntry(std::shared_ptr<Waker> waker) : waker_(std::move(waker)) {
+    UnderWay& u = ExchangesUnderWay();
+    std::lock_guard<std::mutex> g(u.lock);
+    u.wakers.insert(waker_);
+  }
+  ~UnderWayEntry() {
+    UnderWay& u = ExchangesUnderWay();
+    std::lock_guard<std::mutex> g(u.lock);
+    u.wakers.erase(waker_);
+  }
+  UnderWayEntry(const UnderWayEntry&) = delete;
+  UnderWayEntry& operator=(const UnderWayEntry&) = delete;
+
+ private:
+  std::shared_ptr<Waker> waker_;
 };
 
 class EasyRequest {
@@ -212,6 +267,12 @@ void Configure(const Exchange& e, EasyRequest& r, Received* received) {
 
 }  // namespace
 
+void CancelExchangesUnderWay() {
+  UnderWay& u = ExchangesUnderWay();
+  std::lock_guard<std::mutex> g(u.lock);
+  for (const std::shared_ptr<Waker>& waker : u.wakers) waker->Cancel();
+}
+
 DWORD Transfer(const Exchange& e, Reply* reply) {
   GlobalInit();
   *reply = Reply();
@@ -223,10 +284,8 @@ DWORD Transfer(const Exchange& e, Reply* reply) {
 
   auto waker = std::make_shared<Waker>();
   waker->multi = r.multi();
-  int listener = AddClockListener([waker] {
-    std::lock_guard<std::mutex> g(waker->lock);
-    if (waker->multi) curl_multi_wakeup(waker->multi);
-  });
+  int listener = AddClockListener([waker] { waker->Wake(); });
+  std::optional<UnderWayEntry> underWay(std::in_place, waker);
 
   // Until the connection stands, the connect time-out runs; then the
   // receive time-out, started when the request goes out and again by every
@@ -235,6 +294,10 @@ DWORD Transfer(const Exchange& e, Reply* reply) {
   CURLcode result = CURLE_OK;
   bool done = false;
   while (!done) {
+    if (waker->Cancelled()) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
     int running = 0;
     if (curl_multi_perform(r.multi(), &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
@@ -259,6 +322,7 @@ DWORD Transfer(const Exchange& e, Reply* reply) {
   }
 
   RemoveClockListener(listener);
+  underWay.reset();
   {
     std::lock_guard<std::mutex> g(waker->lock);
     waker->multi = nullptr;

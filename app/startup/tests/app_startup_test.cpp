@@ -43,6 +43,7 @@
 #include "app/startup/tests/startup_fixture.h"
 #include "app/user_rights.h"
 #include "contact/sms_http_client.h"
+#include "contact/sms_queue_store.h"
 #include "contact/sms_queue_window.h"
 #include "contact/tests/sms_queue_test_view.h"
 #include "records/customer_page.h"
@@ -54,6 +55,9 @@
 #include "platform/kernel/tests/child_environment.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/inet/stub/http_stub.h"
+#include "platform/inet/wininet.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/core.h"
 #include "platform/user/display_port.h"
 #include "platform/user/queue.h"
@@ -1266,10 +1270,28 @@ TEST_F(AppStartupTest, AStartDuringTheClosesTailWaitsForTheEndThenStarts) {
   const bool waiting = statuses.ReadUntil(kStatusAwaitingLastRun, 60000);
   // Given a while to go on wrongly, the waiting start tells nothing more.
   if (waiting) statuses.ReadFor(300);
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const long long ended = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+  // The first program's end is held at its database's close, the lock of
+  // the main connection kept by another thread, for as long as the start
+  // takes to go on wrongly (a status beyond the wait) or a while more:
+  // the start goes on only once the database and what is let go after it
+  // are closed, whatever else the end has let go before.
+  long long ended = 0;
+  std::atomic<bool> held{false};
+  CDbManager* const db = g_pDb;
+  ASSERT_NE(db, nullptr);
+  std::thread holder([&] {
+    db->m_lock.Lock();
+    held = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (statuses.Statuses().size() < 2 && std::chrono::steady_clock::now() < until) statuses.ReadFor(50);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    ended = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    db->m_lock.Unlock();
+  });
+  while (!held) std::this_thread::yield();
   theApp.ExitInstance();
+  holder.join();
   statuses.ReadToTheEnd();
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -1283,6 +1305,232 @@ TEST_F(AppStartupTest, AStartDuringTheClosesTailWaitsForTheEndThenStarts) {
   for (size_t i = 1; i < told.size(); ++i)
     EXPECT_GT(told[i].ns, ended) << "\"" << told[i].text << "\" before the last run had ended";
   EXPECT_EQ(told.back().text, kStatusSms);
+}
+
+// ---- The close with a request out at the gateway ----
+
+// Nanoseconds of the monotonic clock, which every process reads alike.
+long long MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Writes "<ns> <text>" to the pipe `fd`, as StatusPipe reads it.
+void TellParent(int fd, const char* text) {
+  const std::string line = std::to_string(MonotonicNs()) + ' ' + text + '\n';
+  ASSERT_EQ(write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+}
+
+// The fake clock moved on in steps by a thread of its own until the object
+// goes, and then left where it is (not given back to the real one): from
+// there on no time-out of the platform's clock passes, whatever waits for
+// it.
+class ClockLeftStanding {
+ public:
+  ClockLeftStanding() {
+    platform::FakeClock::Enable({2026, 6, 1, 10, 9, 0, 0, 0});
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        platform::FakeClock::Advance(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  ~ClockLeftStanding() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The gateway's send and receive time-outs of this run: far beyond the
+// test, so that only the program's end stops a request the gateway holds.
+constexpr DWORD kGatewayTimeoutFarOffMs = 3600000;
+
+// A run of the program whose gateway holds a request (the start's balance
+// question, or a send of the queue's rows): up to the main window
+// ("started" to the pipe its parent gives); then, at its parent's word that
+// the gateway has the request, the user's close of the frame, 确定
+// ("closing"), and the program's end as its entry runs it, the
+// application's exit and then the process's.
+TEST(ClosingChild, ClosesWithTheGatewaysAnswerOut) {
+  const char* folder = getenv("TAMS_CLOSING_FOLDER");
+  const char* pipes = getenv("TAMS_CLOSING_PIPES");
+  if (!folder || !pipes) GTEST_SKIP() << "runs as the program of AppStartupTest.ACloseWithARequestOut*";
+  int toParent = -1, fromParent = -1;
+  ASSERT_EQ(std::sscanf(pipes, "%d %d", &toParent, &fromParent), 2);
+  ClockLeftStanding clock;
+  for (DWORD option : {INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT}) {
+    DWORD far = kGatewayTimeoutFarOffMs;
+    ASSERT_TRUE(InternetSetOptionA(nullptr, option, &far, sizeof far));
+  }
+  SetProgramFolderForTesting(folder);
+  StartScreen();
+  theApp.m_lpCmdLine = const_cast<char*>("");
+  {
+    LoginAnswer enter(IDOK);
+    ASSERT_TRUE(theApp.InitInstance());
+  }
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  TellParent(toParent, "started");
+  for (pollfd word{fromParent, POLLIN, 0}; poll(&word, 1, 0) <= 0;) Pump(5);
+  TellParent(toParent, "closing");
+  {
+    platform::MessageBoxRecorder boxes(IDOK);
+    theApp.m_pMainWnd->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(TakeQuit());
+  }
+  theApp.ExitInstance();
+}
+
+// The close waits for the request out at most kSmsStopWaitMs; the tail's
+// storing and the process's end take a few seconds more on a loaded machine
+// under the sanitizers.
+constexpr int kCloseEndBoundMs = kSmsStopWaitMs + 7000;
+
+// The queue's rows by ID, with their states (已失败) and numbers.
+struct QueuedRow {
+  int state = 0;
+  std::string number;
+};
+std::map<long, QueuedRow> QueuedRows(const std::string& file) {
+  std::map<long, QueuedRow> rows;
+  platform::data::DbError err;
+  auto db = platform::data::Database::Open(file, kDbPassword, &err);
+  if (!db) {
+    ADD_FAILURE() << err.description;
+    return rows;
+  }
+  sqlite3_stmt* st = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db->Handle(), startuptest::U8(u8"SELECT ID, 已失败, 号码 FROM 短信发送队列"), -1, &st,
+                               nullptr),
+            SQLITE_OK);
+  while (st && sqlite3_step(st) == SQLITE_ROW)
+    rows[sqlite3_column_int(st, 0)] = {sqlite3_column_int(st, 1),
+                                       reinterpret_cast<const char*>(sqlite3_column_text(st, 2))};
+  sqlite3_finalize(st);
+  return rows;
+}
+
+// The queue's states (sms_queue_store.h): waiting, and handed over with no
+// answer come.
+constexpr int kQueueWaiting = 0;
+constexpr int kQueueHandedOver = 2;
+constexpr int kQueueUnconfirmed = 3;
+
+// The gateway holds a request, silent or answering late, when the user
+// closes the program: the start's balance question, or a send of rows of
+// the queue (the balance answered). The process ends within the bound
+// after the close's 确定, whatever the gateway does, and by itself (exit
+// status 0); every row is there once, none left handed over: those of the
+// send out are unconfirmed, the others wait. The program is a process of
+// its own (ClosingChild): only a real process's end runs the thread
+// library's. The cases share the program folder the first one's start
+// makes.
+TEST_F(AppStartupTest, ACloseWithARequestOutAtTheGatewayEndsTheProcessInTime) {
+  AddTemplate();
+  AddBackgrounds();
+  struct Case {
+    const char* gateway;
+    inetstub::Answer answer;
+    int queued;  // rows stored waiting before the start
+  };
+  inetstub::Answer silent;
+  silent.end = inetstub::Answer::End::kSilent;
+  inetstub::Answer late = inetstub::Answer::Text("ok");
+  late.delayMs = 12000;
+  const Case cases[] = {{"silent", silent, 0}, {"late", late, 0}, {"silent", silent, 40}, {"late", late, 40}};
+  int stored = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gateway) + (c.queued ? ", a send out" : ", the balance question out"));
+    std::set<std::string> ofTheCase;
+    if (c.queued) {
+      OpenDatabase();
+      for (int i = 0; i < c.queued; ++i, ++stored) {
+        long id = 0;
+        const std::string number = "1390000" + std::to_string(1000 + stored);
+        ofTheCase.insert(number);
+        ASSERT_TRUE(StoreQueuedMessage(g_pDb, "赵", "钱", number.c_str(), "本店周年庆", &id));
+      }
+      delete g_pDb;
+      g_pDb = nullptr;
+    }
+    inetstub::HttpStub gateway;
+    ASSERT_NE(gateway.Port(), 0);
+    gateway.SetResponder([&c](const inetstub::Request& request) {
+      return c.queued && request.path == kSmsBalancePath ? inetstub::Answer::Text("ok1000") : c.answer;
+    });
+    const char* awaited = c.queued ? kSmsSendPath : kSmsBalancePath;
+    auto requestOut = [&] {
+      for (const inetstub::Request& r : gateway.Requests())
+        if (r.path == awaited) return true;
+      return false;
+    };
+    StatusPipe statuses;
+    ASSERT_TRUE(statuses.Ok());
+    int word[2] = {-1, -1};
+    ASSERT_EQ(pipe(word), 0);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=ClosingChild.*";
+    char* argv[] = {const_cast<char*>(self.c_str()), filter.data(), nullptr};
+    testchild::ChildEnvironment env;
+    env.Set("TAMS_CLOSING_FOLDER", folder_)
+        .Set("TAMS_CLOSING_PIPES", std::to_string(statuses.WriteEnd()) + " " + std::to_string(word[0]))
+        .Set("TAMS_SMS_GATEWAY", "127.0.0.1:" + std::to_string(gateway.Port()));
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, env.Block()), 0);
+    statuses.CloseWriteEnd();
+    close(word[0]);
+    const bool started = statuses.ReadUntil("started", 120000);
+    bool asked = false;
+    for (int i = 0; i < 6000 && started && !(asked = requestOut()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (asked) {
+      EXPECT_EQ(write(word[1], "g", 1), 1);
+    }
+    const bool closing = asked && statuses.ReadUntil("closing", 60000);
+    // The process's end, looked for until a guard well beyond the bound.
+    int status = 0;
+    bool ended = false;
+    long long endedNs = 0;
+    for (int i = 0; i < 6000 && !ended; ++i) {
+      ended = waitpid(child, &status, WNOHANG) == child;
+      endedNs = MonotonicNs();
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    close(word[1]);
+    ASSERT_TRUE(started && asked && closing) << "the run did not come to its close";
+    long long closedNs = 0;
+    for (const StatusPipe::Told& t : statuses.Statuses())
+      if (t.text == "closing") closedNs = t.ns;
+    const long long tookMs = (endedNs - closedNs) / 1000000;
+    std::printf("%s gateway: the process ended %lld ms after the close\n", c.gateway, tookMs);
+    ASSERT_TRUE(ended) << "the process had not ended a minute after the close";
+    EXPECT_LE(tookMs, kCloseEndBoundMs);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program's end failed (its output above)";
+    const std::map<long, QueuedRow> rows = QueuedRows(File("data/db.mdb"));
+    std::set<std::string> numbers;
+    int unconfirmed = 0;
+    for (const auto& [id, row] : rows) {
+      numbers.insert(row.number);
+      EXPECT_TRUE(row.state == kQueueWaiting || row.state == kQueueUnconfirmed) << id << ": " << row.state;
+      EXPECT_NE(row.state, kQueueHandedOver) << id;
+      if (row.state == kQueueUnconfirmed && ofTheCase.count(row.number)) ++unconfirmed;
+    }
+    EXPECT_EQ(rows.size(), static_cast<size_t>(stored));
+    EXPECT_EQ(numbers.size(), static_cast<size_t>(stored));
+    if (c.queued) {
+      EXPECT_GT(unconfirmed, 0) << "the send out was not left unconfirmed";
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/base/error.h"
+#include "platform/inet/cancel.h"
 #include "platform/inet/stub/http_stub.h"
 #include "platform/inet/wininet.h"
 #include "platform/kernel/clock.h"
@@ -264,6 +265,38 @@ TEST_F(InternetTimeouts, NoAnswerEndsWhenTheFakeClockPassesTheReceiveTimeout) {
   EXPECT_FALSE(o.ok);
   EXPECT_EQ(o.error, static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
   EXPECT_EQ(stub.RequestCount(), 1u);
+}
+
+// On the held fake clock no time-out ever passes: only the cancellation
+// ends the exchanges that wait for their server, every one under way (a
+// silent answer, one held back), whatever part of the exchange it waits
+// in; one begun later goes on as usual.
+TEST_F(InternetTimeouts, ACancellationEndsEveryExchangeUnderWayAndNoLaterOne) {
+  HttpStub stub;
+  Answer silent;
+  silent.end = Answer::End::kSilent;
+  Answer held = Answer::Text("ok");
+  held.hold = true;
+  stub.Script(silent);
+  stub.Script(held);
+  auto first = std::async(std::launch::async, [&] { return Post("127.0.0.1", stub.Port(), kBlock, "x\r\n"); });
+  ASSERT_TRUE(stub.WaitForRequests(1));
+  auto second = std::async(std::launch::async, [&] { return Post("127.0.0.1", stub.Port(), kBlock, "y\r\n"); });
+  ASSERT_TRUE(stub.WaitForHeld(2));  // a silent answer counts as held
+  platform::inet::CancelExchangesUnderWay();
+  const bool ended = first.wait_for(std::chrono::seconds(20)) == std::future_status::ready &&
+                     second.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  if (!ended) platform::FakeClock::Advance(4 * INTERNET_DEFAULT_RECEIVE_TIMEOUT_MS);  // not to hang here
+  ASSERT_TRUE(ended) << "an exchange went on after the cancellation";
+  for (Outcome o : {first.get(), second.get()}) {
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, static_cast<DWORD>(ERROR_INTERNET_OPERATION_CANCELLED));
+  }
+  stub.Release(true);
+  stub.Script(Answer::Text("ok"));
+  Outcome later = Post("127.0.0.1", stub.Port(), kBlock, "z\r\n");
+  EXPECT_TRUE(later.ok);
+  EXPECT_EQ(later.body, "ok");
 }
 
 // A server of its own for replies paced byte by byte: it takes one
