@@ -1389,8 +1389,8 @@ TEST(ClosingChild, ClosesWithTheGatewaysAnswerOut) {
 
 // The close waits for the request out at most kSmsStopWaitMs; the tail's
 // storing and the process's end take a few seconds more on a loaded machine
-// under the sanitizers.
-constexpr int kCloseEndBoundMs = kSmsStopWaitMs + 7000;
+// under the sanitizers (2 to 4 were seen).
+constexpr int kCloseEndBoundMs = kSmsStopWaitMs + 9000;
 
 // The queue's rows by ID, with their states (已失败) and numbers.
 struct QueuedRow {
