@@ -133,7 +133,7 @@ std::shared_ptr<Surface> CopyOfParts(const Surface& from, POINT fromAt, const st
   return copy.surf;
 }
 
-void EndReading(SurfaceHold& h) { h.reading.store(false); }
+void EndReading(SurfaceHold& h) { h.PieceEnded(); }
 
 // Copies the planned parts of an unheld surface piece by piece, each piece
 // begun only while no drawer holds it; false when one does before the end.
@@ -143,12 +143,14 @@ bool CopyPiecesUnlessHeld(SurfaceHold& h, const Surface& from, POINT fromAt, con
     const int rowsPerPiece = static_cast<int>(std::max<size_t>(1, kPieceBytes / rowBytes));
     for (int y = r.top; y < r.bottom; y += rowsPerPiece) {
       // Told before the look at `held`, as a drawer sets `held` before its
-      // look at `reading`: one of the two sees the other.
-      h.reading.store(true);
-      if (h.held.load()) {
+      // look at `reading`: both sequentially consistent, so one of the two
+      // sees the other (see SurfaceHold).
+      h.reading.store(true, std::memory_order_seq_cst);
+      if (h.held.load(std::memory_order_seq_cst)) {
         EndReading(h);
         return false;
       }
+      if (ComposingHook hook = composingHook.load()) hook(ComposeStage::kPieceBeingCopied);
       CopyRows(from, fromAt, copy, r, y, std::min(y + rowsPerPiece, r.bottom));
       EndReading(h);
       if (ComposingHook hook = composingHook.load(); hook && y + rowsPerPiece < r.bottom)

@@ -64,6 +64,7 @@ void CopyPartsInto(const Surface& from, Surface* to, const std::vector<RECT>& pa
 // For tests: called on the composing thread at the stages of a pass below.
 // Null for none.
 enum class ComposeStage {
+  kPieceBeingCopied,  // a piece of a surface about to be copied, the surface marked as read
   kPieceCopied,     // a piece of a surface copied, more to come
   kSurfacesCopied,  // what it lays of every surface copied, nothing laid yet
 };

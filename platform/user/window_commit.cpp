@@ -3,7 +3,6 @@
 // drawing counts as ended.
 #include "platform/user/window_commit.h"
 
-#include <thread>
 #include <vector>
 
 #include "platform/user/compositor_internal.h"
@@ -24,21 +23,32 @@ thread_local int paintingDepth = 0;
 // looked for a paint.
 thread_local int endsWhilePaintsWait = 0;
 
-// Sets `held` under the hold's lock.
+// Sets `held` under the hold's lock. Sequentially consistent: a hold's
+// store comes before the drawer's look at `reading` (see SurfaceHold).
 void SetHeld(SurfaceHold& h, bool held) {
-  if (h.held.load() == held) return;
-  h.held.store(held);
+  if (h.held.load(std::memory_order_seq_cst) == held) return;
+  h.held.store(held, std::memory_order_seq_cst);
   heldSurfaces.fetch_add(held ? 1 : -1);
 }
 
-// Holds `h`, under its lock: once the compositor has ended the piece of
-// the surface it may be copying, nothing reads it until its commit.
+// Holds `h`, under its lock: from now on the compositor begins no piece of
+// the surface. One it began before may still be under way: the drawer
+// waits for it (WaitForPieceUnderWay) before it draws.
 void BeginHold(SurfaceHold& h) {
   SetHeld(h, true);
   h.holder = GetCurrentThreadId();
-  // A piece is short: the drawer gives its processor away until it ends.
-  while (h.reading.load()) std::this_thread::yield();
 }
+
+// Blocks until the piece of `h`'s surface that the compositor copies now,
+// if any, has ended; after BeginHold, with the hold's lock released. The
+// look at `reading` comes after the store of `held` in every thread's
+// view (both sequentially consistent): a compositor that set `reading`
+// too late to be seen here sees `held` and copies nothing. While
+// `reading` is set the compositor takes neither this hold's lock nor the
+// window manager's (window_commit.h): the wait keeps no hold's lock, and
+// one under the window manager's lock (HoldUntilPainted) still ends as
+// soon as the piece does.
+void WaitForPieceUnderWay(SurfaceHold& h) { h.reading.wait(true, std::memory_order_seq_cst); }
 
 // Whether a paint of `w` or of a window below it is under way, or waits.
 void ScanPaints(const Wnd* w, bool* open, bool* waiting) {
@@ -126,23 +136,31 @@ void HoldForDrawing(HWND hwnd) {
     screenRect = ScreenWindowRect(top);
     backing = top->backing;
   }
-  std::lock_guard<std::mutex> g(hold->lock);
-  if (hold->held.load()) return;
-  // The last commit still shows where the screen owes it, whenever the
-  // display gets round to it, though the surface changes now.
-  KeepOwedPixels(*hold, backing.get(), screenRect);
-  BeginHold(*hold);
+  {
+    std::lock_guard<std::mutex> g(hold->lock);
+    if (hold->held.load()) return;
+    // The last commit still shows where the screen owes it, whenever the
+    // display gets round to it, though the surface changes now.
+    KeepOwedPixels(*hold, backing.get(), screenRect);
+    BeginHold(*hold);
+  }
+  WaitForPieceUnderWay(*hold);
 }
 
 void HoldUntilPainted(Wnd* top) {
   SurfaceHold& h = *HoldOf(top);
-  std::lock_guard<std::mutex> g(h.lock);
-  h.drawn.Add(RECT{0, 0, top->wnd.right - top->wnd.left, top->wnd.bottom - top->wnd.top});
-  h.firstPaint = true;
-  // Shown anew or resized: nothing of it is to show before its paints end.
-  h.ForgetOwed();
-  if (h.held.load()) return;
-  BeginHold(h);
+  {
+    std::lock_guard<std::mutex> g(h.lock);
+    h.drawn.Add(RECT{0, 0, top->wnd.right - top->wnd.left, top->wnd.bottom - top->wnd.top});
+    h.firstPaint = true;
+    // Shown anew or resized: nothing of it is to show before its paints end.
+    h.ForgetOwed();
+    if (h.held.load()) return;
+    BeginHold(h);
+  }
+  // Its drawers find it held and draw without waiting: the piece under
+  // way is waited for here.
+  WaitForPieceUnderWay(h);
 }
 
 void NoteDrawn(Wnd* top, const RECT& drawn) {

@@ -38,7 +38,10 @@
 // window manager's lock, and only to read the hold's state: it copies what
 // it lays of a surface piece by piece with no lock kept, stopping when a
 // drawer holds it (which waits for the piece under way at most), and lays
-// the copies.
+// the copies. While it reads a surface (a piece of it, or the whole of it
+// in place when no copy can be had) it takes neither the window manager's
+// lock nor that surface's hold's lock: a drawer waiting for the read to
+// end may keep the window manager's.
 #pragma once
 
 #include <atomic>
@@ -56,12 +59,33 @@ namespace platform::user {
 struct Wnd;
 
 // What a top-level window's drawers and the compositor share.
+//
+// `held` and `reading` hand the surface from the compositor to a drawer
+// with no lock between them. Each side sets its own flag and then looks at
+// the other's: a drawer sets `held` and then looks at `reading`
+// (window_commit.cpp, BeginHold and WaitForPieceUnderWay), the compositor
+// sets `reading` and then looks at `held` before each piece it copies
+// (compositor.cpp, CopyPiecesUnlessHeld). Only sequentially consistent
+// stores and loads make sure that at least one of the two sees the other's
+// flag: with release and acquire alone each may still read the other's
+// old value, and the compositor would copy while the drawer draws. So
+// these four are sequentially consistent, written out where they stand.
+// The drawer then waits (blocked, not spinning, holding no lock the
+// compositor takes while it copies) until `reading` is false again: the
+// compositor's store of false after its piece makes its reads of the
+// surface come before the drawer's first write.
 struct SurfaceHold {
   std::mutex lock;
   std::atomic<bool> held{false};  // changed under `lock`, read by the compositor without it
   // The compositor copies a piece of the surface now: a drawer that has
   // just held the surface waits for that piece to end before it draws.
+  // Set and cleared by the compositor only (cleared by PieceEnded).
   std::atomic<bool> reading{false};
+  // The compositor's piece has ended: wakes a drawer waiting for it.
+  void PieceEnded() {
+    reading.store(false, std::memory_order_seq_cst);
+    reading.notify_all();
+  }
   std::atomic<unsigned> commits{0};  // commits so far (changed under `lock`)
   DWORD holder = 0;               // the thread that began the hold (under `lock`)
   bool firstPaint = false;        // shown or resized, not yet painted (under `lock`)

@@ -5,11 +5,20 @@
 // drawing outside a paint shows when its DC is released, or when a paint
 // still waits, once the thread finds no message or keeps drawing; and a
 // window that draws without pause has every commit shown, and a drawing
-// never waits for a composition under way.
+// never waits for a composition under way, only for the piece of it that
+// copies the window, asleep.
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -494,6 +503,80 @@ TEST_F(CommitTest, ADrawingBegunWhileTheWindowIsCopiedLeavesTheCopyItsCommit) {
   drawer->Finish();
   platform::display::ComposeCommitted();
   EXPECT_EQ(screentest::Pixel(body.x, body.y), kHalfDrawn);
+}
+
+// The state of thread `tid` of this process as the system tells it: 'S'
+// while it sleeps in the kernel, 'R' while it runs or is ready to.
+char SchedulerStateOf(long tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t paren = stat.rfind(')');
+  return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : '?';
+}
+
+// Processor time of the thread whose clock `clock` is.
+std::chrono::nanoseconds ProcessorTimeOf(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// A drawing that begins while the composition copies a piece of the window
+// waits for that piece asleep, not spinning: its thread sleeps in the
+// kernel and takes no processor time over the wait, and draws once the
+// piece ends.
+TEST_F(CommitTest, ADrawingWaitsForThePieceUnderWayAsleep) {
+  screentest::Compose();
+  MakeWindow();
+  ShowWindow(top_, SW_SHOWNA);
+  Pump();
+  platform::display::ComposeCommitted();
+  RECT place;
+  GetWindowRect(top_, &place);
+  platform::display::InvalidateScreen(place);
+  constexpr COLORREF kDrawn = RGB(230, 120, 10);
+  // Told by the drawing's thread.
+  std::atomic<long> tid{0};
+  std::atomic<clockid_t> clock{0};
+  std::atomic<bool> drawn{false};
+  std::optional<DrawingOnAnotherThread> drawer;
+  {
+    ComposeUnderWay composing(platform::user::ComposeStage::kPieceBeingCopied);
+    drawer.emplace(top_, [&](HWND hwnd) {
+      clockid_t mine;
+      pthread_getcpuclockid(pthread_self(), &mine);
+      clock = mine;
+      tid = static_cast<long>(syscall(SYS_gettid));
+      HDC dc = GetDC(hwnd);
+      RECT all;
+      GetClientRect(hwnd, &all);
+      Fill(dc, all, kDrawn);
+      drawn = true;
+      return dc;
+    });
+    // The drawing's thread goes to sleep as it reaches the wait (nothing
+    // else on its way blocks: the composition keeps no lock while it is
+    // stopped). Bounded for the failure only.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((tid == 0 || SchedulerStateOf(tid) != 'S') && !drawn && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(drawn) << "the drawing went on while the piece was being copied";
+    ASSERT_EQ(SchedulerStateOf(tid), 'S') << "the drawing's thread never went to sleep while it waited";
+    // Asleep over the wait, not woken again and again.
+    constexpr auto kWatched = std::chrono::milliseconds(200), kMostCpu = std::chrono::milliseconds(20);
+    const std::chrono::nanoseconds before = ProcessorTimeOf(clock);
+    const auto watchEnd = std::chrono::steady_clock::now() + kWatched;
+    while (std::chrono::steady_clock::now() < watchEnd) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_LT(ProcessorTimeOf(clock) - before, kMostCpu) << "the waiting thread kept a processor busy";
+    EXPECT_FALSE(drawn) << "the drawing went on while the piece was being copied";
+  }
+  // The piece ended: the drawing goes on, and its commit shows.
+  ASSERT_TRUE(drawer->Began()) << "the drawing was not woken when the piece ended";
+  EXPECT_TRUE(drawn);
+  drawer->Finish();
+  platform::display::ComposeCommitted();
+  const POINT body{kAt.x + Sample(kBodyAt).x, kAt.y + Sample(kBodyAt).y};
+  EXPECT_EQ(screentest::Pixel(body.x, body.y), kDrawn);
 }
 
 }  // namespace
