@@ -52,9 +52,10 @@
 // the gateway was given.
 //
 // --memory prints `memory <customers> first|later <resident kB> <anonymous
-// huge kB> <mappings>` for each start, at the main window settled after the
-// login and the program's idle moment (the figures of the felt benchmark's
-// login line), then `memory-gap <customers> <kB>`.
+// huge kB> <mappings> <main heap kB>` for each start, at the main window
+// settled after the login and the program's idle moment (the figures of
+// the felt benchmark's login line; the last, what the user interface
+// thread's heap keeps resident), then `memory-gap <customers> <kB>`.
 #include <fcntl.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -251,6 +252,24 @@ void HugeAndMappings(long* hugeKb, int* mappings) {
   }
 }
 
+// What the main heap (the mappings the system names [heap], one range the
+// system may show in several: the user interface thread's, the other
+// threads having heaps of their own) keeps resident, in kB.
+long MainHeapResidentKb() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inHeap = false;
+  long kb = 0;
+  while (std::getline(smaps, line)) {
+    const std::string first = line.substr(0, line.find(' '));
+    if (!first.empty() && first.back() != ':' && first.find('-') != std::string::npos)
+      inHeap = line.size() >= 6 && line.compare(line.size() - 6, 6, "[heap]") == 0;
+    else if (inHeap && first == "Rss:")
+      kb += std::atol(line.c_str() + first.size());
+  }
+  return kb;
+}
+
 // Whether the composed screen shows the frame's caption there, where the
 // maximised frame had it: its pixels no longer the desktop's.
 bool CaptionShows(const std::vector<POINT>& points) {
@@ -333,7 +352,7 @@ void MemoryScript(int customers, const char* which, const std::string& smapsOut)
   long huge = 0;
   int mappings = 0;
   HugeAndMappings(&huge, &mappings);
-  std::printf("memory %d %s %ld %ld %d\n", customers, which, ResidentKb(), huge, mappings);
+  std::printf("memory %d %s %ld %ld %d %ld\n", customers, which, ResidentKb(), huge, mappings, MainHeapResidentKb());
   std::fflush(stdout);
   if (!smapsOut.empty()) {
     // Read as a stream: the system gives the file no size.
