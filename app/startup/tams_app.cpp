@@ -28,6 +28,7 @@
 #include "contact/sms_templates.h"
 #include "controls/list_helpers.h"
 #include "controls/progress_dlg.h"
+#include "controls/running_work.h"
 #include "records/column_chooser.h"
 #include "records/product_catalog.h"
 #include "platform/comctl/commctrl.h"
@@ -269,11 +270,25 @@ bool CTAMSApp::RunStartupDialogs() {
   return true;
 }
 
+// The heap's free pages go back once the work the main window's pages set
+// off as they were made has run: the customer page's first load falls due
+// on a timer set then, and due timers come in the order they fell due, so
+// this one, set at the first idle moment, comes after it; a tick that comes
+// while a work lets messages through (the load filling its list) waits for
+// the next. Returned before that work, what it freed would stay resident
+// in the heap for the run, in the starts whose first idle moment came
+// before the page's timer.
+static void CALLBACK ReturnHeapAfterStartWork(HWND, UINT, UINT_PTR id, DWORD) {
+  if (RunningWork::Any()) return;
+  ::KillTimer(nullptr, id);
+  StartupHeapWarmup().ReturnFree();
+}
+
 BOOL CTAMSApp::OnIdle(LONG lCount) {
   if (!m_bHeapReturned && m_pMainWnd && m_pMainWnd->GetSafeHwnd()) {
     m_bHeapReturned = true;
     platform::SetLargeSurfacesOnHeap(false);
-    StartupHeapWarmup().ReturnFree();
+    if (!::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &ReturnHeapAfterStartWork)) StartupHeapWarmup().ReturnFree();
   }
   return CWinApp::OnIdle(lCount);
 }

@@ -28,7 +28,8 @@ class CTAMSApp : public CWinApp, public ZV_Common::Singleton<CTAMSApp> {
   BOOL InitInstance() override;
   int ExitInstance() override;
   // The first moment without messages once the main window is up and drawn
-  // hands the heap's free pages back (heap_warmup.h).
+  // hands the heap's free pages back (heap_warmup.h), once the timers its
+  // pages set as they were made have come.
   BOOL OnIdle(LONG lCount) override;
   // The card poll's ticks, twenty a second, that read no card lead to no
   // idle work: they changed nothing the bars' states would show, and the

@@ -84,6 +84,25 @@ extern "C" int mallopt(int param, int value) {
   return allocators ? allocators(param, value) : 0;
 }
 
+// While a test watches (on the thread that runs the program), how many
+// times the run-time allocator was told to hand the heaps' free pages back,
+// and the rows of the customer page's list the last time: the program's
+// calls pass through here.
+static std::atomic<bool> g_watchTrims{false};
+static std::atomic<int> g_rowsAtTrim{-1};
+static std::atomic<int> g_trims{0};
+static const std::thread::id g_programThread = std::this_thread::get_id();
+
+extern "C" int malloc_trim(size_t pad) {
+  using Trim = int (*)(size_t);
+  static const Trim allocators = reinterpret_cast<Trim>(dlsym(RTLD_NEXT, "malloc_trim"));
+  if (g_watchTrims && std::this_thread::get_id() == g_programThread) {
+    g_rowsAtTrim = g_pCustomerList ? g_pCustomerList->GetItemCount() : -1;
+    ++g_trims;
+  }
+  return allocators ? allocators(pad) : 0;
+}
+
 namespace {
 
 // Lock files and instance sockets of this test program live apart from any
@@ -675,6 +694,46 @@ TEST_F(AppStartupTest, AtRestTheMainWindowWakesForItsTimersOnly) {
   EXPECT_LE(rest.wakes, static_cast<uint64_t>(polls + sendTicks) + rest.otherMessages.size());
   EXPECT_LE(rest.idlePasses, static_cast<int>(rest.otherMessages.size()) + sendTicks)
       << "idle passes after " << polls << " card polls";
+}
+
+// The heap's free pages go back once the start's work is done: after the
+// customer page's first load, which falls due on a timer the page set as
+// it was made, even when the program's first idle moment comes before that
+// timer (here at once, the fake clock not moved on). Handed back before the
+// load, what the load freed would stay resident in the heap for the run.
+TEST_F(AppStartupTest, TheHeapIsHandedBackAfterTheCustomerPagesFirstLoad) {
+  AddTemplate();
+  AddBackgrounds();
+  {
+    platform::data::DbError err;
+    auto db = platform::data::Database::Open(File(kDbTemplateFile), kDbPassword, &err);
+    ASSERT_TRUE(db) << err.description;
+    for (const char* name : {"张一", "张二", "张三"})
+      ASSERT_TRUE(db->Execute(std::string("INSERT INTO list (先生姓名) VALUES ('") + name + "')", nullptr, &err))
+          << err.description;
+  }
+  startuptest::ClockPusher clock(20, startuptest::ClockPusher::kMoving);
+  {
+    LoginAnswer enter(IDOK);
+    ASSERT_TRUE(theApp.InitInstance());
+  }
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  ASSERT_NE(g_pCustomerList, nullptr);
+  ASSERT_EQ(g_pCustomerList->GetItemCount(), 0) << "the page's first load ran before the message loop";
+  // One start per run: an earlier test's start handed the heap back already.
+  theApp.m_bHeapReturned = false;
+  g_trims = 0;
+  g_rowsAtTrim = -1;
+  g_watchTrims = true;
+  theApp.OnIdle(0);
+  // The start's work takes real time, which a loaded machine stretches past
+  // any span of the fake clock. Bounded for the failure only.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (g_trims == 0 && std::chrono::steady_clock::now() < limit) RunAtRest(200);
+  g_watchTrims = false;
+  EXPECT_EQ(g_pCustomerList->GetItemCount(), 3);
+  EXPECT_EQ(g_trims.load(), 1);
+  EXPECT_EQ(g_rowsAtTrim.load(), 3) << "the heap was handed back before the customer page's first load";
 }
 
 // Pixels of a screen rectangle, counted by a test of their colour.
