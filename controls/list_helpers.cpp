@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/list_marks.h"
+#include "controls/lock_wait_window.h"
 #include "controls/progress_dlg.h"
 #include "controls/running_work.h"
 #include "platform/afx/afx_win.h"
@@ -44,11 +45,13 @@ CWnd* MainPanel() {
 
 int PeekAndPump() {
   // What it lets in came through the running work (its peek, too, hands
-  // over what other threads send).
+  // over what other threads send). Inside a wait for another program's
+  // lock the user's input stays queued (lock_wait_window.h).
   RunningWork::Pumping pumping;
   MSG msg;
-  if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return 1;
-  if (!::GetMessageA(&msg, nullptr, 0, 0)) return 0;
+  const UINT which = LockWaitHoldsInput() ? PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE : 0;
+  if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | which)) return 1;
+  if (msg.message == WM_QUIT) return 0;
   if (!ForProgressWindow(&msg)) {
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "controls/list_helpers.h"
+#include "controls/lock_wait_window.h"
 #include "controls/running_work.h"
 
 dlg_runing* g_pProgressDlg = nullptr;
@@ -66,6 +67,8 @@ void dlg_runing::OnShowWindow(BOOL bShow, UINT nStatus) {
 }
 
 dlg_runing* CreateProgressWindow(CWnd* mainPanel) {
+  // The thread that owns the window says its waits for another program in it.
+  ShowLockWaitsOfThisThread();
   if (g_pProgressDlg) {
     if (Usable(g_pProgressDlg)) {
       // A popup's "parent" is its owner.
@@ -88,6 +91,7 @@ dlg_runing* CreateProgressWindow(CWnd* mainPanel) {
 }
 
 void DestroyProgressWindow() {
+  StopShowingLockWaits();
   if (!g_pProgressDlg) return;
   if (::IsWindow(g_pProgressDlg->GetSafeHwnd())) g_pProgressDlg->DestroyWindow();
   delete g_pProgressDlg;

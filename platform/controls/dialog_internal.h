@@ -21,6 +21,9 @@ struct DlgInfo {
   bool modal = false;
   HWND owner = nullptr;        // of a modal dialog
   bool ownerDisabled = false;  // the modal loop disabled it and enables it again
+  // A message box: the keys its loop takes before it shows were typed
+  // before it appeared, for what was on the screen then, and are dropped.
+  bool keysOnceShown = false;
 };
 
 // The record of a dialog; `create` makes one for a window that reached

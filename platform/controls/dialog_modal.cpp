@@ -46,6 +46,9 @@ INT_PTR RunModal(HWND dlg, HWND owner, bool ownerDisabled) {
       quitCode = m.wParam;
       break;
     }
+    // The queue is empty before the dialog shows: every message taken
+    // before then was queued before it appeared.
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST && info->keysOnceShown && !IsWindowVisible(dlg)) continue;
     if (!(ansi ? IsDialogMessageA(dlg, &m) : IsDialogMessageW(dlg, &m))) {
       TranslateMessage(&m);
       if (ansi)

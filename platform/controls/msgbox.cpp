@@ -9,6 +9,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/controls/button.h"
+#include "platform/controls/dialog_internal.h"
 #include "platform/controls/msgbox.h"
 #include "platform/controls/static.h"
 #include "platform/kernel/mathapi.h"
@@ -173,6 +174,9 @@ INT_PTR CALLBACK MsgBoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       auto* r = reinterpret_cast<Request*>(lp);
       SetPropW(dlg, u"MsgBoxType", reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(r->type)));
       SetPropW(dlg, u"MsgBoxOwner", r->owner);
+      // A key typed while the program was busy never answers a box the
+      // user has not seen.
+      if (dlg::DlgInfo* info = dlg::FindInfo(dlg)) info->keysOnceShown = true;
       Layout(dlg, *r);
       if (r->type & MB_SETFOREGROUND) SetForegroundWindow(dlg);
       MessageBeep(r->type & MB_ICONMASK);

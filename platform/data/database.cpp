@@ -44,10 +44,21 @@ thread_local BusyWaitListener t_busyWaitListener;
 // (LocksNotWaitedFor).
 thread_local bool t_waitsForLocks = true;
 
-// The busy handler of every connection: waits in growing steps until the
-// steps add up to the busy time-out, which is read anew at every step, so
-// that a changed time-out applies to connections already open.
-int WaitWhileLocked(void*, int attempt) {
+// The passer of this thread's waits (SetLockWaitPasser); the connection
+// whose wait it is passing a step of now; how deep this thread is in
+// statements of this layer (Database::Running), and whether the passer
+// passed a step since the outermost began.
+thread_local LockWaitPasser* t_lockWaitPasser = nullptr;
+thread_local const sqlite3* t_connectionWaiting = nullptr;
+thread_local int t_statementDepth = 0;
+thread_local bool t_stepsPassed = false;
+
+// The busy handler of every connection (`connection`, its handle): waits
+// in growing steps until the steps add up to the busy time-out, which is
+// read anew at every step, so that a changed time-out applies to
+// connections already open. The thread's passer passes the steps, unless
+// it is passing one already.
+int WaitWhileLocked(void* connection, int attempt) {
   if (!t_waitsForLocks) return 0;
   static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   constexpr int kSteps = static_cast<int>(sizeof kStepsMs / sizeof kStepsMs[0]);
@@ -57,7 +68,14 @@ int WaitWhileLocked(void*, int attempt) {
   if (waited >= timeout) return 0;
   if (t_busyWaitListener) t_busyWaitListener(static_cast<int>(waited));
   const long long step = std::min<long long>(kStepsMs[std::min(attempt, kSteps - 1)], timeout - waited);
-  sqlite3_sleep(static_cast<int>(step));
+  if (t_lockWaitPasser && !t_connectionWaiting) {
+    t_connectionWaiting = static_cast<const sqlite3*>(connection);
+    t_stepsPassed = true;
+    t_lockWaitPasser->PassStep(static_cast<int>(step), static_cast<int>(waited));
+    t_connectionWaiting = nullptr;
+  } else {
+    sqlite3_sleep(static_cast<int>(step));
+  }
   return 1;
 }
 // The tests' statement gate (see SetStatementGate); `g_gateSet` spares
@@ -139,7 +157,7 @@ sqlite3* OpenKeyed(const std::string& file, std::string_view password, int flags
     sqlite3_close(db);
     return nullptr;
   }
-  sqlite3_busy_handler(db, WaitWhileLocked, nullptr);
+  sqlite3_busy_handler(db, WaitWhileLocked, db);
   KeyConnection(db, platform::GbkToUtf8(password), pageSize);
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
@@ -245,6 +263,26 @@ int BusyTimeout() { return g_busyTimeoutMs.load(); }
 
 void SetBusyWaitListener(BusyWaitListener listener) { t_busyWaitListener = std::move(listener); }
 
+LockWaitPasser* SetLockWaitPasser(LockWaitPasser* passer) {
+  LockWaitPasser* previous = t_lockWaitPasser;
+  t_lockWaitPasser = passer;
+  return previous;
+}
+
+Database::Running::Running(const Database* db) : db_(db) { ++t_statementDepth; }
+
+Database::Running::~Running() {
+  if (--t_statementDepth > 0 || !t_stepsPassed) return;
+  t_stepsPassed = false;
+  if (t_lockWaitPasser) t_lockWaitPasser->WaitEnded();
+}
+
+bool Database::Running::Allowed(DbError* err) const {
+  if (!db_ || t_connectionWaiting != db_->db_) return true;
+  err->Set(DbErrorKind::Busy, kDbErrFail, "database is locked");
+  return false;
+}
+
 LocksNotWaitedFor::LocksNotWaitedFor() : waited_(t_waitsForLocks) { t_waitsForLocks = false; }
 LocksNotWaitedFor::~LocksNotWaitedFor() { t_waitsForLocks = waited_; }
 
@@ -290,6 +328,7 @@ void ClassifySqliteError(int rc, std::string_view utf8Message, DbError* err) {
 std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view password,
                                          DbError* err, const OpenOptions& options) {
   err->Clear();
+  Running running(nullptr);
   std::string file = DatabaseFilePath(path);
   if (!FileExists(file)) {
     err->Set(DbErrorKind::CannotOpen, kDbErrFail,
@@ -790,6 +829,8 @@ int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); 
 
 bool Database::DataVersion(int64_t* version) {
   DbError err;
+  Running running(this);
+  if (!running.Allowed(&err)) return false;
   sqlite3_stmt* st = PrepareInternal("PRAGMA data_version", &err);
   if (!st) return false;
   // A look that would have to wait for another connection's lock is given
@@ -799,7 +840,7 @@ bool Database::DataVersion(int64_t* version) {
   const int rc = sqlite3_step(st);
   if (rc == SQLITE_ROW) *version = sqlite3_column_int64(st, 0);
   sqlite3_reset(st);
-  sqlite3_busy_handler(db_, WaitWhileLocked, nullptr);
+  sqlite3_busy_handler(db_, WaitWhileLocked, db_);
   return rc == SQLITE_ROW;
 }
 
@@ -971,6 +1012,8 @@ bool Database::Run(std::string_view sql, long* rowsAffected, std::unique_ptr<Res
   err->Clear();
   if (rowsAffected) *rowsAffected = 0;
   if (result) result->reset();
+  Running running(this);
+  if (!running.Allowed(err)) return false;
   if (!PassesGate(sql, err)) return false;
   Cached* c = Prepare(sql, err);
   if (!c) return false;
@@ -1025,6 +1068,8 @@ bool Database::TransactionLost(DbError* err) {
 
 bool Database::BeginTransaction(long* level, DbError* err) {
   err->Clear();
+  Running running(this);
+  if (!running.Allowed(err)) return false;
   if (TransactionLost(err)) return false;
   std::string sql = transactionLevel_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + SavepointName(transactionLevel_ + 1);
   if (!PassesGate(sql, err)) return false;
@@ -1040,6 +1085,8 @@ bool Database::BeginTransaction(long* level, DbError* err) {
 
 bool Database::EndTransaction(bool commit, DbError* err) {
   err->Clear();
+  Running running(this);
+  if (!running.Allowed(err)) return false;
   if (TransactionLost(err)) return false;
   if (transactionLevel_ == 0) {
     err->Set(DbErrorKind::Other, kDbErrNoTransaction, kNoTransactionText);

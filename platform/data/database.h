@@ -182,6 +182,24 @@ class Database {
   bool EndTransaction(bool commit, DbError* err);
   bool TransactionLost(DbError* err);
 
+  // A statement of this layer on the connection for as long as it runs:
+  // refused while the thread's passer passes a step of this connection's
+  // wait (see LockWaitPasser), and when the outermost one ends, the
+  // passer told that the wait it passed has ended.
+  class Running {
+   public:
+    explicit Running(const Database* db);
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    // False, with `err` set as another's lock past the busy time-out sets
+    // it, when the connection may run nothing now.
+    bool Allowed(DbError* err) const;
+
+   private:
+    const Database* db_;
+  };
+
   sqlite3* db_;
   std::string path_;
   int pageSize_;
@@ -244,6 +262,31 @@ int BusyTimeout();
 // use the database.
 using BusyWaitListener = std::function<void(int waitedMs)>;
 void SetBusyWaitListener(BusyWaitListener listener);
+
+// Passes the steps of this thread's waits for another connection's lock
+// in place of the sleep between two looks at the lock, so that the thread
+// can let its messages through while it waits (the user's thread paints
+// and says what it waits for). The busy time-out and the refusal after it
+// stay as they are.
+class LockWaitPasser {
+ public:
+  virtual ~LockWaitPasser() = default;
+  // One step of a wait: returns once about `stepMs` have gone by,
+  // `waitedMs` having gone by in this wait before it (0 at a wait's first
+  // step). While it runs, the connection that waits is in the middle of
+  // its statement: a statement of it begun meanwhile (a read, a write, a
+  // transaction's begin or end, a look at the data version) fails at once
+  // as locked (Busy), and a wait of another connection of this thread is
+  // slept through.
+  virtual void PassStep(int stepMs, int waitedMs) = 0;
+  // The statement of this layer whose wait it passed steps of has ended,
+  // whether it took the lock or gave up.
+  virtual void WaitEnded() = 0;
+};
+// Sets the calling thread's passer (null: the thread sleeps through its
+// waits, as every thread does unless it set one); returns the previous.
+// The passer must outlive its setting.
+LockWaitPasser* SetLockWaitPasser(LockWaitPasser* passer);
 
 // While one lives, the statements of the thread that made it (an open
 // included) do not wait for another connection's lock on their file: they

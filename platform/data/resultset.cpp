@@ -455,6 +455,8 @@ bool ResultSet::ConvertValue(int col, const Value& in, Value* out, DbError* err)
 
 bool ResultSet::Write(const std::string& sql, const std::vector<std::pair<int, Value>>& values,
                       int64_t rowid, DbError* err) {
+  Database::Running running(db_);
+  if (!running.Allowed(err)) return false;
   sqlite3_stmt* st = db_->PrepareInternal(sql, err);
   if (!st) return false;
   int k = 1;
@@ -559,6 +561,8 @@ bool ResultSet::DeleteRow(long row, DbError* err) {
 }
 
 bool ResultSet::RefreshRow(long row, int64_t rowid, DbError* err) {
+  Database::Running running(db_);
+  if (!running.Allowed(err)) return false;
   std::string cols;
   for (auto& o : origins_) cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(o);
   std::string sql = "SELECT " + cols + " FROM " + QuoteIdentifier(tableUtf8_) + " WHERE rowid = ?";

@@ -1,7 +1,8 @@
 // Message boxes: the hook and its recorder, real boxes answered by injected
 // keys (Enter on the default button, Escape only with Cancel or a lone OK,
-// mnemonics), their Chinese button texts and layout, and a screenshot of a
-// dialog with a message box over it.
+// mnemonics; never a key queued before the box showed), their Chinese
+// button texts and layout, and a screenshot of a dialog with a message box
+// over it.
 #include <string>
 
 #include "platform/base/codepage.h"
@@ -112,6 +113,30 @@ TEST_F(MessageBoxTest, EnterAnswersWithTheDefaultButton) {
     // Centred on the owner.
     int boxMid = (S().boxRect.left + S().boxRect.right) / 2, ownerMid = (S().ownerRect.left + S().ownerRect.right) / 2;
     EXPECT_NEAR(boxMid, ownerMid, 1);
+    DestroyWindow(owner);
+  }
+}
+
+// A key typed before the box appeared (queued while the program was busy)
+// was meant for what the screen showed then: it never answers the box,
+// which waits for the keys typed once it shows.
+TEST_F(MessageBoxTest, AKeyQueuedBeforeTheBoxShowsDoesNotAnswerIt) {
+  struct Case {
+    UINT type;
+    UINT before;
+    std::vector<std::vector<UINT>> keys;
+    int answer;
+  } cases[] = {
+      {MB_OKCANCEL, VK_RETURN, {{VK_ESCAPE}}, IDCANCEL},
+      {MB_YESNO, 'Y', {{VK_TAB}, {VK_RETURN}}, IDNO},
+      {MB_YESNOCANCEL, VK_ESCAPE, {{VK_RETURN}}, IDYES},
+  };
+  for (const Case& c : cases) {
+    HWND owner = Owner();
+    S().keys = c.keys;
+    Press(c.before);
+    EXPECT_EQ(MessageBoxA(owner, "确定要退出吗?", "提示", c.type), c.answer) << c.type;
+    EXPECT_NE(S().box, nullptr);
     DestroyWindow(owner);
   }
 }

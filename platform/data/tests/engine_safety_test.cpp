@@ -1,5 +1,7 @@
 // The engine with other processes on the same file and with damaged files:
 // opens wait for locks and compactions and tell the waiting thread so, a
+// thread's waits are not waited for within its LocksNotWaitedFor and are
+// passed by its passer, a
 // connection sees whether another one changed the file, compaction refuses
 // a file another process uses, and files that hold no database are refused
 // at open.
@@ -361,6 +363,131 @@ TEST_F(EngineSafety, AWaitForAnotherProcesssLockIsToldToTheWaitingThread) {
   EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
   EXPECT_LT(told.back(), kShortBusyMs);
   EXPECT_GE(told.back(), kShortBusyMs / 2);
+}
+
+// The busy time-out for the length of a block.
+struct BusyTimeoutFor {
+  explicit BusyTimeoutFor(int ms) { SetBusyTimeout(ms); }
+  ~BusyTimeoutFor() {
+    SetBusyTimeout(kDefaultBusyTimeoutMs);
+    SetBusyWaitListener(nullptr);
+  }
+};
+
+// A LocksNotWaitedFor holds for its own scope and thread: inside it this
+// thread's statements fail at once on another process's lock, an inner
+// one's end leaves the outer one in force, another thread's statements
+// wait all the while; once the outermost ends, the thread's statements
+// wait for the lock again as before it, and go through once it is free.
+TEST_F(EngineSafety, LocksNotWaitedForHoldsForItsScopeAndThreadAlone) {
+  DbError err;
+  auto db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  auto anotherThreads = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(anotherThreads) << err.description;
+  ProcessHoldingFile other(path_, kPassword);
+  ASSERT_TRUE(other.Held());
+  BusyTimeoutFor shortTimeout(60);
+  // Whether a read of `connection` on the calling thread waited before it
+  // failed as locked.
+  auto waited = [](Database& connection) {
+    bool told = false;
+    SetBusyWaitListener([&](int) { told = true; });
+    DbError readErr;
+    const bool read = connection.Query("select * from t", &readErr) != nullptr;
+    SetBusyWaitListener(nullptr);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(readErr.kind, DbErrorKind::Busy);
+    return told;
+  };
+  EXPECT_TRUE(waited(*db)) << "before the scope";
+  {
+    LocksNotWaitedFor outer;
+    EXPECT_FALSE(waited(*db)) << "inside the scope";
+    {
+      LocksNotWaitedFor inner;
+      EXPECT_FALSE(waited(*db)) << "inside a scope within it";
+    }
+    EXPECT_FALSE(waited(*db)) << "after the inner scope, inside the outer";
+    bool anotherThreadWaited = false;
+    std::thread([&] { anotherThreadWaited = waited(*anotherThreads); }).join();
+    EXPECT_TRUE(anotherThreadWaited) << "another thread's statement";
+  }
+  EXPECT_TRUE(waited(*db)) << "after the scope";
+  ASSERT_TRUE(other.Commit());
+  EXPECT_TRUE(db->Query("select * from t", &err)) << err.description;
+}
+
+// A passer that notes the steps it passes (sleeping through each) and the
+// ends of the waits, and runs `onStep` (with the steps so far) in a step.
+class NotingPasser : public LockWaitPasser {
+ public:
+  void PassStep(int stepMs, int waitedMs) override {
+    events += "step,";
+    waited.push_back(waitedMs);
+    ++steps;
+    if (onStep) onStep(steps);
+    std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+  }
+  void WaitEnded() override { events += "ended,"; }
+
+  std::string events;
+  std::vector<int> waited;
+  int steps = 0;
+  std::function<void(int)> onStep;
+};
+
+// A thread's passer passes the steps of its statement's wait for another
+// process's lock in the sleep's stead, each told what was waited before
+// it; in a step the waiting connection refuses a statement at once (it is
+// in the middle of one), and once the statement has taken the lock the
+// passer is told, once, that the wait ended. A statement that need not
+// wait, or may not, tells it nothing.
+TEST_F(EngineSafety, APasserPassesTheStepsOfTheThreadsWaitAndHearsItsEnd) {
+  DbError err;
+  auto db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  NotingPasser passer;
+  struct Setting {
+    explicit Setting(LockWaitPasser* passer) : previous(SetLockWaitPasser(passer)) {}
+    ~Setting() { SetLockWaitPasser(previous); }
+    LockWaitPasser* previous;
+  } setting(&passer);
+  EXPECT_EQ(setting.previous, nullptr);
+  EXPECT_TRUE(db->Query("select * from t", &err)) << err.description;
+  EXPECT_EQ(passer.events, "") << "a statement that need not wait";
+
+  ProcessHoldingFile other(path_, kPassword, "INSERT INTO t (ID) VALUES (500)");
+  ASSERT_TRUE(other.Held());
+  {
+    LocksNotWaitedFor noWait;
+    EXPECT_FALSE(db->Execute("insert into t (ID) values (501)", nullptr, &err));
+  }
+  EXPECT_EQ(passer.events, "") << "a statement that may not wait";
+
+  BusyTimeoutFor longTimeout(10000);
+  constexpr int kStepsBeforeTheOtherCommits = 3;
+  bool readRefused = false, committed = false;
+  int waitsInsideTheStep = -1;
+  passer.onStep = [&](int steps) {
+    if (steps != kStepsBeforeTheOtherCommits) return;
+    int told = 0;
+    SetBusyWaitListener([&](int) { ++told; });
+    DbError readErr;
+    readRefused = !db->Query("select * from t", &readErr) && readErr.kind == DbErrorKind::Busy;
+    SetBusyWaitListener(nullptr);
+    waitsInsideTheStep = told;
+    committed = other.Commit();
+  };
+  EXPECT_TRUE(db->Execute("insert into t (ID) values (502)", nullptr, &err)) << err.description;
+  EXPECT_EQ(passer.events, "step,step,step,ended,");
+  EXPECT_EQ(passer.waited, (std::vector<int>{0, 1, 3}));
+  EXPECT_TRUE(readRefused) << "the waiting connection ran a statement in the middle of its own";
+  EXPECT_EQ(waitsInsideTheStep, 0) << "the refusal waited";
+  EXPECT_TRUE(committed);
+  passer.onStep = nullptr;
+  EXPECT_EQ(Count("ID in (500, 502)"), 2);
+  EXPECT_EQ(passer.events, "step,step,step,ended,") << "a wait's end told twice";
 }
 
 // A full disk fails the statement cleanly; the file keeps every row it had

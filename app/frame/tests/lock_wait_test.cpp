@@ -1,0 +1,209 @@
+// A write of the user's thread that meets another program's write
+// transaction on the database file: while it waits, the progress window
+// says so and the panel paints; a close asked meanwhile waits for the
+// action, and comes once it has ended; the action is stored whole once the
+// other program is done, beside what that program stored.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/frame/tests/main_panel_fixture.h"
+#include "app/list_loaders.h"
+#include "app/tests/held_database.h"
+#include "controls/lock_wait_window.h"
+#include "controls/progress_dlg.h"
+#include "controls/running_work.h"
+#include "records/customer_page.h"
+
+namespace paneltest {
+namespace {
+
+// Another program in a write transaction of its own (a customer added,
+// not yet committed), watched from inside this program's messages: a
+// timer (its every visit lets the fake clock run to the next, and it
+// comes, as timers do, only once the paints are done) notes what the
+// progress window says; once it said the wait, the panel is invalidated
+// and `meanwhile` runs; once the panel has painted since, the other
+// program commits.
+class OtherProgramsWrite {
+ public:
+  explicit OtherProgramsWrite(const std::string& file) : other_(file) {
+    held_ = other_.Exec(u8"BEGIN IMMEDIATE") &&
+            other_.Exec(u8"insert into list (客户编号,先生姓名) values ('D0001','李另')");
+    hwnd_ = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OtherProgramsWrite::Proc));
+  }
+  ~OtherProgramsWrite() {
+    if (held_) other_.Exec(u8"ROLLBACK");
+    ::DestroyWindow(hwnd_);
+  }
+  OtherProgramsWrite(const OtherProgramsWrite&) = delete;
+  OtherProgramsWrite& operator=(const OtherProgramsWrite&) = delete;
+
+  bool Held() const { return held_; }
+  void Watch(HWND panel, std::function<void()> meanwhile) {
+    panel_ = panel;
+    meanwhile_ = std::move(meanwhile);
+    watching_ = true;
+    ::SetTimer(hwnd_, kVisitTimer, kVisitEveryMs, nullptr);
+    platform::FakeClock::Advance(kVisitEveryMs);
+  }
+  void StopWatching() {
+    watching_ = false;
+    ::KillTimer(hwnd_, kVisitTimer);
+  }
+
+  bool shown = false;      // the progress window said the wait
+  bool painted = false;    // the panel painted while the other program held the file
+  bool committed = false;  // and then the other program committed
+  std::set<std::string> statuses;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<OtherProgramsWrite*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
+    if (m == WM_TIMER && w == kVisitTimer && self) {
+      self->Visit();
+      return 0;
+    }
+    return ::DefWindowProcA(h, m, w, l);
+  }
+  void Visit() {
+    if (!watching_ || !held_) return;
+    if (g_pProgressDlg && g_pProgressDlg->IsWindowVisible()) {
+      CString text;
+      g_pProgressDlg->m_status.GetWindowText(text);
+      statuses.insert(text.GetString());
+      if (std::string(text.GetString()).rfind(kWaitingForOtherProgramText, 0) == 0) shown = true;
+    }
+    if (shown && !invalidated_) {
+      invalidated_ = true;
+      ::InvalidateRect(panel_, nullptr, FALSE);
+      if (meanwhile_) meanwhile_();
+    } else if (invalidated_ && !::GetUpdateRect(panel_, nullptr, FALSE)) {
+      painted = true;
+      committed = other_.Exec(u8"COMMIT");
+      held_ = false;
+      return;
+    }
+    platform::FakeClock::Advance(kVisitEveryMs);
+  }
+
+  static constexpr UINT_PTR kVisitTimer = 1;
+  static constexpr UINT kVisitEveryMs = 10;
+
+  apptest::OtherConnection other_;
+  bool held_ = false;
+  bool watching_ = false;
+  bool invalidated_ = false;
+  HWND hwnd_ = nullptr;
+  HWND panel_ = nullptr;
+  std::function<void()> meanwhile_;
+};
+
+class LockWaitTest : public MainPanelTest {
+ protected:
+  std::string File() const { return root_ + "/prog/data/db.mdb"; }
+  static int Count(const std::string& sql) { return std::atoi(Value(sql, "n").c_str()); }
+  size_t Said(const std::string& text) const {
+    const std::vector<std::string> texts = BoxTexts();
+    return static_cast<size_t>(std::count(texts.begin(), texts.end(), text));
+  }
+  std::string AllSaid() const {
+    std::string all;
+    for (const std::string& t : BoxTexts()) all += "[" + t + "]";
+    return all;
+  }
+
+  // Customers C0001..C0003 listed on the frame's customer page; then
+  // `act` on the user's thread while another program holds the file in a
+  // write of its own: the wait is said within a moment and the panel
+  // paints; the close from the frame's box, asked meanwhile, waits for the
+  // action's end, and comes after it without another question; the
+  // action's writes and the other program's customer D0001 are all
+  // stored, and the customers `left` (by 客户编号) remain.
+  void ExpectTheWaitShownAndTheCloseHeld(const std::function<void()>& act, const std::string& left) {
+    for (int i = 1; i <= 3; ++i)
+      Sql("insert into list (客户编号,先生姓名) values ('C000" + std::to_string(i) + "','张" + std::to_string(i) + "')");
+    OpenFrame();
+    ReloadCustomerPage();
+    ASSERT_EQ(g_pCustomerList->GetItemCount(), 3);
+    boxes_->Clear();
+
+    const HWND frame = frame_->m_hWnd;
+    bool frameStayed = true;
+    {
+      OtherProgramsWrite other(File());
+      ASSERT_TRUE(other.Held());
+      other.Watch(panel_->m_hWnd, [this] { frame_->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
+      act();
+      other.StopWatching();
+      frameStayed = ::IsWindow(frame) != FALSE;
+      EXPECT_TRUE(other.shown) << "the wait was not said";
+      EXPECT_TRUE(other.painted) << "the panel did not paint while the write waited";
+      EXPECT_TRUE(other.committed);
+      EXPECT_TRUE(other.statuses.count(std::string(kWaitingForOtherProgramText) + kCloseAfterWorkWords))
+          << "the close that waits was not said";
+    }
+    EXPECT_TRUE(frameStayed) << "the frame went in the middle of the action";
+    EXPECT_FALSE(g_pProgressDlg->IsWindowVisible()) << "the wait's window stayed";
+    EXPECT_EQ(Said(kExitQuestion), 1u) << AllSaid();
+    EXPECT_EQ(AllSaid().find("数据库正忙"), std::string::npos) << AllSaid();
+    EXPECT_EQ(AllSaid().find("失败"), std::string::npos) << AllSaid();
+    std::string stored;
+    g_pDb->Query("select 客户编号 from list order by 客户编号");
+    for (int r = 0, n = g_pDb->GetRecordCount(); r < n; ++r, g_pDb->MoveNext()) {
+      CString id;
+      g_pDb->GetFieldString("客户编号", &id);
+      stored += (stored.empty() ? "" : ",") + std::string(id.GetString());
+    }
+    EXPECT_EQ(stored, left);
+    Pump();
+    EXPECT_FALSE(::IsWindow(frame)) << "the close did not come after the action";
+    EXPECT_EQ(Said(kExitQuestion), 1u) << "the close asked again";
+    EXPECT_FALSE(RunningWork::CloseWaiting());
+    app_.m_pMainWnd = nullptr;
+    frame_ = nullptr;
+    panel_ = nullptr;
+  }
+  // Selects the customer page's row that shows `text` in one of its cells.
+  static void SelectRowShowing(const char* text) {
+    const int columns = g_pCustomerList->GetHeaderCtrl()->GetItemCount();
+    for (int r = 0; r < g_pCustomerList->GetItemCount(); ++r)
+      for (int col = 0; col < columns; ++col)
+        if (g_pCustomerList->GetItemText(r, col) == text) {
+          g_pCustomerList->SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+          return;
+        }
+    ADD_FAILURE() << "no row shows " << text;
+  }
+};
+
+// A customer deletion (its own work, in one transaction).
+TEST_F(LockWaitTest, ADeletionThatWaitsForAnotherProgramShowsTheWaitAndPaints) {
+  ExpectTheWaitShownAndTheCloseHeld(
+      [this] {
+        SelectRowShowing("C0002");
+        panel_->m_pCustomers->DeleteSelected();
+      },
+      "C0001,C0003,D0001");
+}
+
+// A save's transaction that is no work of its own: the wait holds the
+// close by itself.
+TEST_F(LockWaitTest, ASaveOutsideAnyWorkThatWaitsForAnotherProgramShowsTheWaitAndHoldsTheClose) {
+  ExpectTheWaitShownAndTheCloseHeld(
+      [] {
+        CDbTransaction save(g_pDb);
+        g_pDb->Execute("update list set 先生姓名='张改' where 客户编号='C0001'");
+        g_pDb->Execute("delete from list where 客户编号='C0003'");
+        EXPECT_TRUE(save.Commit());
+      },
+      "C0001,C0002,D0001");
+}
+
+}  // namespace
+}  // namespace paneltest

@@ -1,0 +1,32 @@
+// The user's thread's waits for another program's lock on the database,
+// shown: a statement of the thread that meets another program's write
+// transaction waits for it (up to the busy time-out, then it is refused
+// as before), and meanwhile the thread goes on with what is not the
+// user's input: the screen paints, timers and posted messages run, and
+// after a moment the progress window says what the thread waits for.
+// Clicks and keys stay queued until the wait has ended, so that nothing
+// the user does acts in the middle of the statement, and nothing typed
+// before the window showed answers anything in it. The wait is a running
+// work (running_work.h): a close asked meanwhile waits for it, work the
+// program starts itself waits for its next time.
+#pragma once
+
+// What the progress window says while the thread waits.
+inline constexpr const char* kWaitingForOtherProgramText = "正在等待另一程序完成保存";
+// How long a wait goes by in plain sleep before the thread lets its
+// messages through (a short wait is not worth a pump), and before the
+// progress window says it.
+constexpr int kLockWaitPumpAfterMs = 30;
+constexpr int kLockWaitShownAfterMs = 100;
+
+// From now on, the waits of the calling thread (the user's, the one that
+// owns the progress window) are passed as above while the progress window
+// exists; before it exists, and once it is gone, they are slept through.
+// Called when the progress window is made; again, it changes nothing.
+void ShowLockWaitsOfThisThread();
+// The thread's waits are slept through again (at the progress window's
+// end).
+void StopShowingLockWaits();
+// Whether the calling thread is letting its messages through in a wait:
+// every pump of it then leaves the user's input queued.
+bool LockWaitHoldsInput();
