@@ -27,14 +27,21 @@ bool ProgressWindowOfThisThread() {
 }
 
 class LockWaitWindow final : public platform::data::LockWaitPasser {
+  using Clock = std::chrono::steady_clock;
+
  public:
   void PassStep(int stepMs, int waitedMs) override {
-    if (waitedMs < kLockWaitPumpAfterMs || m_quitSeen || !ProgressWindowOfThisThread()) {
+    // The steps' own count of the time falls behind while messages are
+    // handled in them: the moments are taken from the clock.
+    const Clock::time_point now = Clock::now();
+    if (waitedMs == 0) m_waitBegan = now;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_waitBegan).count();
+    if (waited < kLockWaitPumpAfterMs || m_quitSeen || !ProgressWindowOfThisThread()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
       return;
     }
     if (!m_work) Begin();
-    if (!m_shown && waitedMs >= kLockWaitShownAfterMs) Show();
+    if (!m_shown && waited >= kLockWaitShownAfterMs) Show();
     LetMessagesThrough(stepMs);
   }
 
@@ -84,7 +91,6 @@ class LockWaitWindow final : public platform::data::LockWaitPasser {
   // quit ends the letting through for the rest of the wait; it is left to
   // the loop outside.
   void LetMessagesThrough(int ms) {
-    using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
     RunningWork::Pumping pumping;
     for (;;) {
@@ -109,6 +115,7 @@ class LockWaitWindow final : public platform::data::LockWaitPasser {
 
   static constexpr UINT kAllButInput = PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
 
+  Clock::time_point m_waitBegan;      // the first step of the wait
   std::optional<RunningWork> m_work;  // while the thread lets its messages through in a wait
   bool m_wasVisible = false;          // the progress window showed when the wait began
   CString m_textBefore;               // and said this

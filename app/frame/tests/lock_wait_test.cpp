@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/frame/tests/main_panel_fixture.h"
-#include "app/list_loaders.h"
 #include "app/tests/held_database.h"
 #include "controls/lock_wait_window.h"
 #include "controls/progress_dlg.h"
@@ -125,11 +124,13 @@ class LockWaitTest : public MainPanelTest {
   // action's end, and comes after it without another question; the
   // action's writes and the other program's customer D0001 are all
   // stored, and the customers `left` (by 客户编号) remain.
-  void ExpectTheWaitShownAndTheCloseHeld(const std::function<void()>& act, const std::string& left) {
+  // `boxes`: how many the action and the close ask, together.
+  void ExpectTheWaitShownAndTheCloseHeld(const std::function<void()>& act, const std::string& left, size_t boxes) {
     for (int i = 1; i <= 3; ++i)
       Sql("insert into list (客户编号,先生姓名) values ('C000" + std::to_string(i) + "','张" + std::to_string(i) + "')");
     OpenFrame();
-    ReloadCustomerPage();
+    // The page's first load and fade-in are over.
+    RunClock(1000);
     ASSERT_EQ(g_pCustomerList->GetItemCount(), 3);
     boxes_->Clear();
 
@@ -150,9 +151,9 @@ class LockWaitTest : public MainPanelTest {
     }
     EXPECT_TRUE(frameStayed) << "the frame went in the middle of the action";
     EXPECT_FALSE(g_pProgressDlg->IsWindowVisible()) << "the wait's window stayed";
+    // Nothing else was said: no refusal, no failure.
     EXPECT_EQ(Said(kExitQuestion), 1u) << AllSaid();
-    EXPECT_EQ(AllSaid().find("数据库正忙"), std::string::npos) << AllSaid();
-    EXPECT_EQ(AllSaid().find("失败"), std::string::npos) << AllSaid();
+    EXPECT_EQ(BoxTexts().size(), boxes) << AllSaid();
     std::string stored;
     g_pDb->Query("select 客户编号 from list order by 客户编号");
     for (int r = 0, n = g_pDb->GetRecordCount(); r < n; ++r, g_pDb->MoveNext()) {
@@ -189,7 +190,7 @@ TEST_F(LockWaitTest, ADeletionThatWaitsForAnotherProgramShowsTheWaitAndPaints) {
         SelectRowShowing("C0002");
         panel_->m_pCustomers->DeleteSelected();
       },
-      "C0001,C0003,D0001");
+      "C0001,C0003,D0001", 2);
 }
 
 // A save's transaction that is no work of its own: the wait holds the
@@ -202,7 +203,7 @@ TEST_F(LockWaitTest, ASaveOutsideAnyWorkThatWaitsForAnotherProgramShowsTheWaitAn
         g_pDb->Execute("delete from list where 客户编号='C0003'");
         EXPECT_TRUE(save.Commit());
       },
-      "C0001,C0002,D0001");
+      "C0001,C0002,D0001", 1);
 }
 
 }  // namespace
