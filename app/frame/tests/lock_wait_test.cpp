@@ -15,6 +15,7 @@
 #include "controls/lock_wait_window.h"
 #include "controls/progress_dlg.h"
 #include "controls/running_work.h"
+#include "platform/user/display_port.h"
 #include "records/customer_page.h"
 
 namespace paneltest {
@@ -24,9 +25,9 @@ namespace {
 // not yet committed), watched from inside this program's messages: a
 // timer (its every visit lets the fake clock run to the next, and it
 // comes, as timers do, only once the paints are done) notes what the
-// progress window says; once it said the wait, the panel is invalidated
-// and `meanwhile` runs; once the panel has painted since, the other
-// program commits.
+// progress window says; once it said the wait, the panel is invalidated,
+// a key is typed and `meanwhile` runs; once the panel has painted since,
+// the other program commits, the key noted as still queued or not.
 class OtherProgramsWrite {
  public:
   explicit OtherProgramsWrite(const std::string& file) : other_(file) {
@@ -59,6 +60,7 @@ class OtherProgramsWrite {
   bool shown = false;      // the progress window said the wait
   bool painted = false;    // the panel painted while the other program held the file
   bool committed = false;  // and then the other program committed
+  bool keyHeld = false;    // the key typed during the wait was still queued then
   std::set<std::string> statuses;
 
  private:
@@ -81,9 +83,12 @@ class OtherProgramsWrite {
     if (shown && !invalidated_) {
       invalidated_ = true;
       ::InvalidateRect(panel_, nullptr, FALSE);
+      platform::display::InjectKey(VK_SHIFT, 0, true);
+      platform::display::InjectKey(VK_SHIFT, 0, false);
       if (meanwhile_) meanwhile_();
     } else if (invalidated_ && !::GetUpdateRect(panel_, nullptr, FALSE)) {
       painted = true;
+      keyHeld = (HIWORD(::GetQueueStatus(QS_KEY)) & QS_KEY) != 0;
       committed = other_.Exec(u8"COMMIT");
       held_ = false;
       return;
@@ -120,10 +125,11 @@ class LockWaitTest : public MainPanelTest {
   // Customers C0001..C0003 listed on the frame's customer page; then
   // `act` on the user's thread while another program holds the file in a
   // write of its own: the wait is said within a moment and the panel
-  // paints; the close from the frame's box, asked meanwhile, waits for the
-  // action's end, and comes after it without another question; the
-  // action's writes and the other program's customer D0001 are all
-  // stored, and the customers `left` (by 客户编号) remain.
+  // paints; a key typed meanwhile stays queued; the close from the
+  // frame's box, asked meanwhile, waits for the action's end, and comes
+  // after it without another question; the action's writes and the other
+  // program's customer D0001 are all stored, and the customers `left` (by
+  // 客户编号) remain.
   // `boxes`: how many the action and the close ask, together.
   void ExpectTheWaitShownAndTheCloseHeld(const std::function<void()>& act, const std::string& left, size_t boxes) {
     for (int i = 1; i <= 3; ++i)
@@ -146,6 +152,7 @@ class LockWaitTest : public MainPanelTest {
       EXPECT_TRUE(other.shown) << "the wait was not said";
       EXPECT_TRUE(other.painted) << "the panel did not paint while the write waited";
       EXPECT_TRUE(other.committed);
+      EXPECT_TRUE(other.keyHeld) << "a key typed during the wait was taken in the middle of the action";
       EXPECT_TRUE(other.statuses.count(std::string(kWaitingForOtherProgramText) + kCloseAfterWorkWords))
           << "the close that waits was not said";
     }
