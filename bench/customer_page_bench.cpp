@@ -1,7 +1,8 @@
 // The customer page's two heavy lookups over 50,000 and 100,000 customer
 // records whose dates spread over ten years: the daily reminders' recount
-// (dlg_meiritixing::RefreshSummary, its eight counts of table list; the two
-// SMS queue counts need the main panel's queue window and are 0 here) and a
+// (the eight counts of table list the pane has its counter make off the
+// user's thread, from the ask to the counts shown; the two SMS queue
+// counts need the main panel's queue window and are 0 here) and a
 // customer search with two accumulated conditions loaded into the list
 // (dlg_listfindok). Each beside the same statements translated by hand (dates
 // compared as the stored yyyy-mm-dd texts) and run through the SQLite C API
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/columns.h"
@@ -139,7 +141,17 @@ void BM_Reminders_RefreshSummary(benchmark::State& state) {
   dlg_meiritixing pane;
   if (!pane.Create(dlg_meiritixing::IDD, &side.host)) return state.SkipWithError("no template");
   SetDateCtrlText(&pane.m_date, kReminderDate);
-  for (auto _ : state) pane.RefreshSummary();
+  for (auto _ : state) {
+    // A statement that may change data moves the data version: the counts
+    // kept are no longer current, and the pane has them counted again.
+    state.PauseTiming();
+    g_pDb->Execute("delete from list where 1=0");
+    state.ResumeTiming();
+    pane.RefreshSummary();
+    while (pane.CountingReminders()) std::this_thread::yield();
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&m);
+  }
   CString text;
   pane.m_btnShooting.GetWindowText(text);
   state.SetLabel(text.GetString());

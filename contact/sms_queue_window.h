@@ -293,7 +293,6 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
     bool told = false;
     long long version = 0;
   };
-  FileLook m_lastLook;  // the last look whose answer the window heard
   // The look the lists were last read at: when a look tells another
   // number, they are read again (FollowTheFile). Not told before the first
   // look, nor after the connection was closed and opened again.
@@ -477,22 +476,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
   // window hears in the look's follow-up: false, with nothing done,
   // without the writer's thread.
   bool FollowTheFile();
-  // The main connection's data version, read before a look of the writer's
-  // connection; 0 inside a transaction of it.
-  static unsigned MainVersionBeforeLook();
-  // A look's answer heard: `before` the last one heard when it was asked
-  // for, `version` the main connection's read then.
-  void LookedAtTheFile(const FileLook& before, const FileLook& look, unsigned version);
-  // Has the writer's connection look at the file, then, in the look's
-  // follow-up, ties the reminders' kept counts to the look
-  // (LookedAtTheFile) and calls `then` with it. Needs the writer's thread.
+  // Has the writer's connection look at the file, then calls `then` with
+  // the look in its follow-up. Needs the writer's thread.
   template <class Then>
   void LookAtTheFile(Then then);
-  // The reminders count again after the window's writer stored rows: once
-  // the writer's connection has looked at the file, so that counts kept
-  // of the customers, which its commits do not change, stay in use
-  // (KeepReminderCountsOverLook) and only the queue is counted again.
-  void RecountAfterStores();
   // Reads the tab's list again from the table, as its fill reads it, once
   // the list was filled; a read under way reads once more after it.
   void ReadListAgain(int tab);

@@ -17,14 +17,7 @@
 // (SmsQueueList::EndRead): the buttons' counts and the lists agree again
 // at the next tick, or when the window is shown. The window's own writes
 // do not move that number, and are in its lists already.
-//
-// The main connection's data version, by which the reminders keep their
-// counts of the customers, moves with every commit of the window's writer
-// as with another program's. The writer's looks tell the two apart: when
-// two looks tell the same number, only the writer changed the file
-// between them, and the kept counts stay in use (reminder_counts.h); so
-// the counts after a batch, a result or a resend count the queue alone,
-// and the customers only when another connection changed the file.
+
 #include <iterator>
 #include <memory>
 
@@ -160,36 +153,9 @@ bool dlg_ShortMsgDengDai::FollowTheFile() {
 
 template <class Then>
 void dlg_ShortMsgDengDai::LookAtTheFile(Then then) {
-  // Read before the look: the reminders' kept counts hold at it when only
-  // the writer changed the file since the last look.
-  const unsigned version = MainVersionBeforeLook();
   auto look = std::make_shared<FileLook>();
   m_writer.Submit([look](CDbManager* db) { look->told = db->OthersVersion(&look->version); },
-                  [this, look, version, before = m_lastLook, then = std::move(then)] {
-                    LookedAtTheFile(before, *look, version);
-                    then(*look);
-                  });
-}
-
-unsigned dlg_ShortMsgDengDai::MainVersionBeforeLook() {
-  // Inside a transaction of the main connection its version may count
-  // writes the file does not hold yet.
-  return g_pDb && g_pDb->TransactionLevel() == 0 ? g_pDb->DataVersion() : 0;
-}
-
-void dlg_ShortMsgDengDai::RecountAfterStores() {
-  // Without the writer's thread a look would open a connection here.
-  if (!g_pDb || !m_writer.IsStarted()) {
-    RefreshReminderSummary();
-    return;
-  }
-  LookAtTheFile([this](const FileLook&) { RefreshReminderSummary(); });
-}
-
-void dlg_ShortMsgDengDai::LookedAtTheFile(const FileLook& before, const FileLook& look, unsigned version) {
-  if (!look.told) return;
-  KeepReminderCountsOverLook(before.told ? &before.version : nullptr, look.version, version);
-  m_lastLook = look;
+                  [look, then = std::move(then)] { then(*look); });
 }
 
 void dlg_ShortMsgDengDai::RetryFailedFills() {

@@ -285,7 +285,7 @@ void dlg_ShortMsgDengDai::ResendStored() {
   if (resend->stored) {
     const int taken = ShowResent(resend->ids, std::move(resend->rows));
     if (taken) ReadListsAgain();
-    RecountAfterStores();
+    RefreshReminderSummary();
     told = TakenFirst(kTakenBeforeResend, taken);
   }
   if (told.IsEmpty()) return;

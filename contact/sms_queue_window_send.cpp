@@ -153,7 +153,7 @@ void dlg_ShortMsgDengDai::UnconfirmStoppedProgramsSends() {
         if (*changed == 0) return;
         // The writer's own changes do not move what the lists follow.
         ReadListsAgain();
-        RecountAfterStores();
+        RefreshReminderSummary();
       });
 }
 
@@ -390,7 +390,7 @@ void dlg_ShortMsgDengDai::HandedOver(const PartStored& part) {
   if (batch.rows.empty()) {
     m_batch = Batch{};
     // The reminders show the new queue counts once the batch is out.
-    RecountAfterStores();
+    RefreshReminderSummary();
     return;
   }
   batch.stage = Batch::Stage::Marked;
@@ -439,7 +439,7 @@ void dlg_ShortMsgDengDai::QueueBatch() {
   QueueMission(made);
   m_sendsOut.push_back(std::move(out));
   // The reminders show the new queue counts.
-  RecountAfterStores();
+  RefreshReminderSummary();
 }
 
 uint64_t dlg_ShortMsgDengDai::QueueMission(SMS_Mission_S* mission) {
@@ -550,7 +550,7 @@ void dlg_ShortMsgDengDai::ResultPartStored(const PartStored& stored) {
   m_resultParts.pop_front();
   // The reminders show the counts once the last part is stored.
   if (m_resultParts.empty())
-    RecountAfterStores();
+    RefreshReminderSummary();
   else
     Queue(Step::ResultPart);
 }

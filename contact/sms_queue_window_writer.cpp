@@ -1,7 +1,6 @@
 #include "contact/sms_queue_window_writer.h"
 
 #include "contact/sms_queue_window_internal.h"
-#include "records/reminder_counts.h"
 
 SmsQueueWriter::~SmsQueueWriter() { Stop(); }
 
@@ -41,12 +40,8 @@ void SmsQueueWriter::OpenIfClosed() {
 }
 
 void SmsQueueWriter::RunJob(Job& job) {
-  {
-    // The reminders' kept counts carry over the job's writes.
-    ReminderCountsOverQueueJob overJob(&db_);
-    OpenIfClosed();
-    if (job.work) job.work(&db_);
-  }
+  OpenIfClosed();
+  if (job.work) job.work(&db_);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ended_.push_back(std::move(job.done));

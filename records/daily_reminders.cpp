@@ -35,6 +35,8 @@ constexpr const char* kSmsWaitingUnreadText = "? 条待发";
 constexpr const char* kSmsFailedUnreadText = "? 条失败";
 // A reminder's count in its text while none could be read.
 constexpr const char* kUnreadCount = "?";
+// Posted by the counter once a count asked has ended.
+constexpr UINT kMsgRemindersCounted = WM_APP + 1;
 
 // One reminder: the text of its count.
 struct ReminderRow {
@@ -98,6 +100,8 @@ ON_BN_CLICKED(IDC_REMIND_ANNIVERSARY, OnAnniversary)
 ON_BN_CLICKED(IDC_REMIND_RECENT, OnRecent)
 ON_BN_CLICKED(IDC_REMIND_SMS_WAITING, OnSmsWaiting)
 ON_BN_CLICKED(IDC_REMIND_SMS_FAILED, OnSmsFailed)
+ON_WM_DESTROY()
+ON_MESSAGE(kMsgRemindersCounted, OnRemindersCounted)
 END_MESSAGE_MAP()
 
 dlg_meiritixing::dlg_meiritixing(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -232,7 +236,21 @@ ReminderChoice dlg_meiritixing::ReadChosen() {
   return ChooseReminderDate(year, month, day, {now.wYear, now.wMonth, now.wDay});
 }
 
-void dlg_meiritixing::RefreshSummary() {
+void dlg_meiritixing::RefreshSummary() { ShowSummary(true); }
+
+LRESULT dlg_meiritixing::OnRemindersCounted(WPARAM, LPARAM) {
+  // Not asked again from here: a count that failed (another program's
+  // lock) is asked at the next look (RefreshShownReminders).
+  ShowSummary(false);
+  return 0;
+}
+
+void dlg_meiritixing::OnDestroy() {
+  m_counter.Stop();
+  CDialog::OnDestroy();
+}
+
+void dlg_meiritixing::ShowSummary(bool askCount) {
   if (!GetSafeHwnd()) return;
   CSingleLock lock(&m_lock, TRUE);
   // No count here waits for another connection's lock (the queue's writer
@@ -243,9 +261,11 @@ void dlg_meiritixing::RefreshSummary() {
   // Asked before the counts: a change committed while they run moves the
   // version past this one, and the next look counts again.
   m_nCountedVersion = g_pDb ? g_pDb->DataVersion() : 0;
+  const ReminderChoice chosen = ReadChosen();
   int counts[kReminderKindCount];
-  const ReminderCountsRead reminders = CountReminders(ReadChosen(), counts);
+  const ReminderCountsRead reminders = KeptReminderCounts(chosen, counts);
   m_bRemindersCurrent = reminders == ReminderCountsRead::Current;
+  if (!m_bRemindersCurrent && askCount) m_counter.Ask(chosen, m_hWnd, kMsgRemindersCounted);
   for (const ReminderRow& row : kReminders) {
     const int n = reminders == ReminderCountsRead::Unread ? -1 : counts[static_cast<int>(row.kind)];
     CXPButton& button = ButtonOf(row.kind);

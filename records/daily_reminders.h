@@ -37,11 +37,13 @@ class dlg_meiritixing : public CDialog {
   // The texts of the count buttons, counts aside.
   static std::vector<CString> FixedTexts();
 
-  // Recounts every reminder for the chosen date and the SMS queue, without
-  // waiting for another connection's lock: what could not be vouched for
-  // or read at once (CountReminders) shows as it was kept, or marked, and
-  // is not current.
+  // Shows the reminders' counts kept for the chosen date and counts the SMS
+  // queue, without waiting for another connection's lock. Reminders' counts
+  // not current (KeptReminderCounts) show as they were kept, or marked, and
+  // are counted on the counter's thread; the pane shows them once counted.
   void RefreshSummary();
+  // Whether a count of the reminders asked has not ended yet.
+  bool CountingReminders() { return m_counter.Counting(); }
   // Whether the counts shown are still those of the data: nothing changed
   // in the file since they were counted (this program's writes and
   // another's alike), and the reminders' and the queue's were read then.
@@ -78,6 +80,8 @@ class dlg_meiritixing : public CDialog {
   afx_msg void OnRecent();
   afx_msg void OnSmsWaiting();
   afx_msg void OnSmsFailed();
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnRemindersCounted(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -93,6 +97,9 @@ class dlg_meiritixing : public CDialog {
   void FitButtonsToCounts();
   // Fits again when a count shown has more digits than the buttons hold.
   void FitButtonsToShown(const int counts[], int n, int waiting, int failed);
+  // The counts as RefreshSummary shows them; `askCount`: reminders' counts
+  // not current are asked of the counter.
+  void ShowSummary(bool askCount);
   // Loads the records of one reminder into the customer list. The birthday
   // kinds refuse a date without a lunar day.
   void ShowRecords(ReminderKind kind);
@@ -112,6 +119,7 @@ class dlg_meiritixing : public CDialog {
   int m_nWidestReminder = 0;
   int m_nWidestSms = 0;
   int m_nGroupGap = 0;
+  ReminderCounter m_counter;
 };
 
 // Recounts the reminders pane of the customer page, when both exist. The

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/db_manager.h"
 #include "controls/lunar_calendar.h"
 #include "platform/data/database.h"
 #include "platform/kernel/timeapi.h"
+#include "platform/user/user.h"
 
 namespace {
 
@@ -23,34 +26,32 @@ bool SameChoice(const ReminderChoice& a, const ReminderChoice& b) {
          (!a.hasLunar || Same(a.lunar, b.lunar));
 }
 
-// The last counts and what they were made of. The start-up's thread
-// counts while the window thread waits for it, and the queue's writer
-// carries the counts over its jobs: the lock keeps them apart.
+// The last counts and what they were made of. The start-up's thread and
+// the counting thread keep them while the window thread reads them: the
+// lock keeps them apart.
 struct Kept {
   std::mutex lock;
   bool valid = false;
   ReminderChoice choice;
   unsigned dataVersion = 0;
   int counts[kReminderKindCount] = {};
-  // The look of the queue's writer the counts were current at
-  // (KeepReminderCountsOverLook).
-  bool lookKnown = false;
-  long long look = 0;
-  // The end of the queue writer's last job (ReminderCountsOverQueueJob):
-  // whether its looks could be made, the writer's connection (its
-  // manager's serial), what that connection told of the other
-  // connections' changes, and the main connection's data version then.
-  bool jobEndKnown = false;
-  unsigned jobEndWriter = 0;
-  long long jobEndLook = 0;
-  unsigned jobEndVersion = 0;
-  // The writer's jobs under way.
-  int jobsUnderWay = 0;
 };
 
 Kept& KeptCounts() {
   static Kept kept;
   return kept;
+}
+
+// The counts of the statement the manager `db` has just run; false when it
+// gave none.
+bool ReadCounted(CDbManager* db, int counts[kReminderKindCount]) {
+  if (!db->LastSucceeded() || db->GetRecordCount() < 1) return false;
+  for (int i = 0; i < kReminderKindCount; ++i) {
+    char column[8];
+    std::snprintf(column, sizeof column, "n%d", i);
+    counts[i] = std::max(0, db->GetFieldInt(column));
+  }
+  return true;
 }
 
 // The counts of the one record `id` for the choice; false when they could
@@ -60,16 +61,9 @@ bool ReadRowCounts(long id, const ReminderChoice& choice, int counts[kReminderKi
   if (id <= 0) return true;
   g_pDb->Query(
       ReminderRowCountsQuery(id, choice.date, choice.afterToday, choice.hasLunar ? &choice.lunar : nullptr).c_str());
-  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) {
-    g_pDb->ExcuseLastFailure();
-    return false;
-  }
-  for (int i = 0; i < kReminderKindCount; ++i) {
-    char column[8];
-    std::snprintf(column, sizeof column, "n%d", i);
-    counts[i] = std::max(0, g_pDb->GetFieldInt(column));
-  }
-  return true;
+  if (ReadCounted(g_pDb, counts)) return true;
+  g_pDb->ExcuseLastFailure();
+  return false;
 }
 
 }  // namespace
@@ -91,118 +85,147 @@ ReminderChoice ChooseReminderDate(int year, int month, int day, const ReminderDa
 
 namespace {
 
-// The counts of the choice, as CountReminders tells; `wait`: the count
-// waits for another connection's lock as any statement does.
-ReminderCountsRead Count(const ReminderChoice& choice, int counts[kReminderKindCount], bool wait) {
-  std::fill(counts, counts + kReminderKindCount, 0);
-  if (!g_pDb) return ReminderCountsRead::Unread;
+std::string CountsQueryOf(const ReminderChoice& choice) {
+  return ReminderCountsQuery(choice.date, choice.afterToday, choice.hasLunar ? &choice.lunar : nullptr);
+}
+
+// Keeps the counts of the choice counted at the data version `version`,
+// unless those kept of the same choice are of a later one already (a
+// saved record carried on).
+void Keep(const ReminderChoice& choice, unsigned version, const int counted[kReminderKindCount]) {
   Kept& k = KeptCounts();
-  // Asked before the count: a change another program commits while it
-  // runs moves the version past the one kept, and the next count runs.
-  const unsigned version = g_pDb->DataVersion();
-  bool kept = false;
-  {
-    std::lock_guard<std::mutex> guard(k.lock);
-    if (k.valid && SameChoice(k.choice, choice)) {
-      std::copy(k.counts, k.counts + kReminderKindCount, counts);
-      if (k.dataVersion == version) return ReminderCountsRead::Current;
-      kept = true;
-      // The writer's job under way may be what moved the version: its end
-      // tells, when the counts were current at the end of the job before.
-      if (k.jobsUnderWay > 0 && k.jobEndKnown && k.dataVersion >= k.jobEndVersion) return ReminderCountsRead::Kept;
-    }
-  }
-  std::optional<platform::data::LocksNotWaitedFor> noWait;
-  if (!wait) noWait.emplace();
-  g_pDb->Query(ReminderCountsQuery(choice.date, choice.afterToday, choice.hasLunar ? &choice.lunar : nullptr).c_str());
-  if (!g_pDb->LastSucceeded() || g_pDb->GetRecordCount() < 1) {
-    if (!kept) return ReminderCountsRead::Unread;
-    return ReminderCountsRead::Kept;
-  }
-  int counted[kReminderKindCount];
-  for (int i = 0; i < kReminderKindCount; ++i) {
-    char column[8];
-    std::snprintf(column, sizeof column, "n%d", i);
-    counted[i] = std::max(0, g_pDb->GetFieldInt(column));
-  }
-  std::copy(counted, counted + kReminderKindCount, counts);
   std::lock_guard<std::mutex> guard(k.lock);
+  if (k.valid && SameChoice(k.choice, choice) && k.dataVersion > version) return;
   std::copy(counted, counted + kReminderKindCount, k.counts);
   k.choice = choice;
   k.dataVersion = version;
   k.valid = true;
-  k.lookKnown = false;
-  return ReminderCountsRead::Current;
 }
+
+bool CurrentAt(const ReminderChoice& choice, unsigned version) {
+  Kept& k = KeptCounts();
+  std::lock_guard<std::mutex> guard(k.lock);
+  return k.valid && SameChoice(k.choice, choice) && k.dataVersion == version;
+}
+
+// Held by a count through a connection of its own, and by whoever needs
+// the file to itself (ReminderCountsPaused).
+std::mutex& OwnConnectionCounts() {
+  static std::mutex lock;
+  return lock;
+}
+
+// The page cache of a count's own connection, in KB: it reads each kind's
+// index once.
+constexpr int kCountCacheKb = 2048;
 
 }  // namespace
 
-ReminderCountsRead CountReminders(const ReminderChoice& choice, int counts[kReminderKindCount]) {
-  return Count(choice, counts, false);
-}
-
-void KeepReminderCountsOverLook(const long long* before, long long look, unsigned version) {
+ReminderCountsRead KeptReminderCounts(const ReminderChoice& choice, int counts[kReminderKindCount]) {
+  std::fill(counts, counts + kReminderKindCount, 0);
+  if (!g_pDb) return ReminderCountsRead::Unread;
+  const unsigned version = g_pDb->DataVersion();
   Kept& k = KeptCounts();
   std::lock_guard<std::mutex> guard(k.lock);
-  if (!k.valid || version == 0) return;
-  if (k.lookKnown && k.look == look) {
-    // Current at the look they are tied to, and only the writer changed
-    // the file from there to this look, made after `version` was read.
-    if (k.dataVersion <= version) k.dataVersion = version;
-    return;
-  }
-  // Current at `version`, and only the writer changed the file from
-  // `before`, whose answer came before it, to this look: current at this
-  // look but for the writer's changes.
-  k.lookKnown = before && *before == look && k.dataVersion == version;
-  k.look = look;
+  if (!k.valid || !SameChoice(k.choice, choice)) return ReminderCountsRead::Unread;
+  std::copy(k.counts, k.counts + kReminderKindCount, counts);
+  return k.dataVersion == version ? ReminderCountsRead::Current : ReminderCountsRead::Kept;
 }
 
 void CountTodaysReminders() {
+  if (!g_pDb) return;
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
   const ReminderDate today{now.wYear, now.wMonth, now.wDay};
-  int counts[kReminderKindCount];
-  Count(ChooseReminderDate(today.year, today.month, today.day, today), counts, true);
+  const ReminderChoice choice = ChooseReminderDate(today.year, today.month, today.day, today);
+  // Asked before the count: a change another program commits while it
+  // runs moves the version past the one kept, and the next look counts.
+  const unsigned version = g_pDb->DataVersion();
+  g_pDb->Query(CountsQueryOf(choice).c_str());
+  int counted[kReminderKindCount];
+  if (ReadCounted(g_pDb, counted)) Keep(choice, version, counted);
 }
 
-// ---- the queue writer's jobs ----
+// ---- the counting thread ----
 
-ReminderCountsOverQueueJob::ReminderCountsOverQueueJob(CDbManager* db) : m_pDb(db), m_bWasOpen(db->IsOpen()) {
-  Kept& k = KeptCounts();
-  std::lock_guard<std::mutex> guard(k.lock);
-  ++k.jobsUnderWay;
+ReminderCounter::~ReminderCounter() { Stop(); }
+
+bool ReminderCounter::AskedAlready(const ReminderChoice& choice, unsigned version) const {
+  auto same = [&](const std::optional<Wanted>& w) {
+    return w && w->version == version && SameChoice(w->choice, choice);
+  };
+  return same(wanted_) || same(underWay_);
 }
 
-ReminderCountsOverQueueJob::~ReminderCountsOverQueueJob() {
-  // The main connection's version between two looks of the writer's that
-  // tell the same: every change it took in by then that the writer's look
-  // at the end of its last job did not know is the writer's own.
-  long long before = 0, after = 0;
-  unsigned version = 0;
-  const bool lookedBefore = m_pDb->OthersVersion(&before);
-  const bool versionTold = lookedBefore && g_pDb && g_pDb->DataVersionNow(&version);
-  const bool looked = versionTold && m_pDb->OthersVersion(&after) && before == after;
-  Kept& k = KeptCounts();
-  std::lock_guard<std::mutex> guard(k.lock);
-  --k.jobsUnderWay;
-  // The end of the last job tied to this one by the writer's connection:
-  // nothing but the writer changed the file from there to this look.
-  const bool sinceLastEnd =
-      lookedBefore && m_bWasOpen && k.jobEndKnown && k.jobEndWriter == m_pDb->Serial() && k.jobEndLook == before;
-  // The main connection busy just then (a statement of its thread, a
-  // transaction open): the last end stays where the chain stands, and the
-  // next end that tells the version carries the counts over both jobs.
-  if (!versionTold && g_pDb && sinceLastEnd) return;
-  // The kept counts held at a version between the last job's end and this
-  // one's, and only the writer changed the file over that time.
-  const bool chained = looked && sinceLastEnd;
-  if (chained && k.valid && k.jobEndVersion <= k.dataVersion && k.dataVersion <= version) k.dataVersion = version;
-  k.jobEndKnown = looked;
-  k.jobEndWriter = m_pDb->Serial();
-  k.jobEndLook = before;
-  k.jobEndVersion = version;
+void ReminderCounter::Ask(const ReminderChoice& choice, HWND window, UINT message) {
+  if (!g_pDb || !g_pDb->IsOpen() || g_pDb->TransactionLevel() != 0) return;
+  // Read before the count begins: what it reads holds every change this
+  // version counts, and a change committed meanwhile moves the version
+  // past it, so that the next look asks again.
+  const unsigned version = g_pDb->DataVersion();
+  if (CurrentAt(choice, version)) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  window_ = window;
+  message_ = message;
+  if (AskedAlready(choice, version)) return;
+  wanted_ = Wanted{choice, version, g_pDb->m_strPath, g_pDb->m_strPassword};
+  if (!thread_.joinable()) {
+    stopping_ = false;
+    thread_ = std::thread([this] { Run(); });
+  }
+  changed_.notify_all();
 }
+
+bool ReminderCounter::Counting() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return wanted_ || underWay_;
+}
+
+void ReminderCounter::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    window_ = nullptr;
+    wanted_.reset();
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void ReminderCounter::Run() {
+  // A count that would wait for another program's lock fails at once; the
+  // next look asks again.
+  platform::data::LocksNotWaitedFor noWait;
+  for (;;) {
+    Wanted wanted;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return wanted_ || stopping_; });
+      if (stopping_) return;
+      underWay_ = std::move(wanted_);
+      wanted_.reset();
+      wanted = *underWay_;
+    }
+    {
+      std::lock_guard<std::mutex> own(OwnConnectionCounts());
+      CDbManager db;
+      db.m_nCacheKb = kCountCacheKb;
+      int counted[kReminderKindCount];
+      if (db.Open(wanted.path, wanted.password) == 1) {
+        db.Query(CountsQueryOf(wanted.choice).c_str());
+        if (ReadCounted(&db, counted)) Keep(wanted.choice, wanted.version, counted);
+      }
+      db.Close();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    underWay_.reset();
+    // Posted under the lock: Stop, once it has it, sees no post after.
+    if (window_) ::PostMessageA(window_, message_, 0, 0);
+  }
+}
+
+ReminderCountsPaused::ReminderCountsPaused() { OwnConnectionCounts().lock(); }
+ReminderCountsPaused::~ReminderCountsPaused() { OwnConnectionCounts().unlock(); }
 
 // ---- one record's change ----
 

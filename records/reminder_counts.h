@@ -1,18 +1,25 @@
-// The eight reminder counts of a chosen date, counted in one pass through
-// the global database manager and kept for the process: a later count of
-// the same choice while the manager's data version stays reuses them. The
-// start-up counts today's while the splash shows; the reminders pane then
-// finds them ready. A save that rewrites one customer record carries the
-// kept counts over to its data version from that record alone
-// (ReminderRowChange), and so does each job of the SMS queue's writer,
-// which writes no table the counts read (ReminderCountsOverQueueJob), so
-// the pane does not count the whole table again for either. A count the
-// user's thread asks for never waits for another connection's lock.
+// The eight reminder counts of a chosen date, kept for the process. The
+// rule: the kept counts are current while the global database manager's
+// data version stays the one they were counted at, and the table is never
+// counted on the user's thread. The user's thread is shown the kept counts
+// (or none), and asks a thread of its own (ReminderCounter) to count them
+// again through a connection of its own when they are not current; that
+// thread keeps what it counted at the data version asked, and tells the
+// window that asked. Whoever changed the file (this program's queue
+// writer, another program, the user's own writes) moves the version alike.
+// Two things carry the kept counts on without a count: the start-up counts
+// today's while the splash shows, and a save that rewrites one customer
+// record takes that record's change into them (ReminderRowChange).
 #pragma once
 
-#include "records/reminder_queries.h"
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
-class CDbManager;
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
+#include "records/reminder_queries.h"
 
 // What the counts depend on besides the data: the chosen date, whether it
 // lies after today, and its lunar month and day (hasLunar false when the
@@ -27,67 +34,76 @@ struct ReminderChoice {
 // The choice of the date year-month-day, today being `today`.
 ReminderChoice ChooseReminderDate(int year, int month, int day, const ReminderDate& today);
 
-// What CountReminders gave.
+// What KeptReminderCounts gave.
 enum class ReminderCountsRead {
-  Current,  // counted now, or kept and current for the data version
-  Kept,     // the kept ones of the choice, while they cannot be vouched for
-  Unread,   // zeros: none of the choice were kept, and none could be read
+  Current,  // kept, and counted at the manager's data version now
+  Kept,     // kept for the choice, counted at another data version
+  Unread,   // zeros: none kept for the choice
 };
 
-// The counts of the choice, in the order of the kinds, without waiting for
-// another connection's lock: the kept ones when the choice and the data
-// version are those they were counted at (Current), else counted anew and
-// kept (Current). The kept ones stand, not counted again (Kept), while a
-// job of the queue's writer is under way that may have moved the data
-// version, and its end tells whether it alone did; and so they do while
-// another connection holds the file: a later call counts. Unread when
-// there are none to give then, and when the count failed.
-ReminderCountsRead CountReminders(const ReminderChoice& choice, int counts[kReminderKindCount]);
+// The kept counts of the choice, in the order of the kinds. Counts nothing
+// and waits for nothing: one look at the file's header for the version.
+ReminderCountsRead KeptReminderCounts(const ReminderChoice& choice, int counts[kReminderKindCount]);
 
-// Counts today's reminders ahead, as the pane will ask for them first; off
-// the user's thread, waiting for another program's lock as any statement.
+// Counts today's reminders through the global manager and keeps them, as
+// the pane will ask for them first; off the user's thread (the start-up's),
+// waiting for another program's lock as any statement.
 void CountTodaysReminders();
 
-// For a connection of this program that writes no table the counts read
-// (the SMS queue's writer): `look` is what it told, at a look, of the
-// changes every other connection committed to the file
-// (CDbManager::OthersVersion); `version` the global manager's data version
-// read before that look was asked for, outside a transaction (0: not read);
-// `before` what it told at an earlier look whose answer came before
-// `version` was read (null: none). Two looks that tell the same number
-// mean that nothing but that connection changed the file between them.
-// The kept counts are tied to a look when they were current at `version`
-// and nothing but that connection changed the file from `before` to
-// `look`; tied, they hold at the `version` of every later look that tells
-// the same number. A look that could not be made is not given.
-void KeepReminderCountsOverLook(const long long* before, long long look, unsigned version);
-
-// One job of the SMS queue's writer, on the writer's thread, for its whole
-// length (its connection's opening included): `db` is the writer's
-// connection, which writes no table the counts read. While one lives, a
-// count whose data version moved since the kept counts stands on them
-// (CountReminders: Kept). At its end the writer's connection looks at the
-// file (CDbManager::OthersVersion) before and after the main connection
-// tells its data version without waiting for it (DataVersionNow): when the
-// writer's connection tells the same as at the end of its job before, no
-// other connection changed the file in between, and the kept counts that
-// were current at the data version told then hold at the one told now.
-// When the main connection is busy at a job's end (a statement of its
-// thread, a transaction open) and nothing but the writer changed the file
-// since the last end, that end stays the one the next job's end is told
-// from. Whenever it cannot be told (a look not made, another connection's
-// change between, the writer's connection opened anew), the chain of looks
-// begins again, and the next count of the table runs in full.
-class ReminderCountsOverQueueJob {
+// Counts the reminders on a thread of its own, through a connection of its
+// own opened for each count, one count at a time; the count never waits
+// for another program's lock (it fails, and a later ask counts). Asked on
+// the user's thread; its end, counted or not, is posted to the window that
+// asked.
+class ReminderCounter {
  public:
-  explicit ReminderCountsOverQueueJob(CDbManager* db);
-  ~ReminderCountsOverQueueJob();
-  ReminderCountsOverQueueJob(const ReminderCountsOverQueueJob&) = delete;
-  ReminderCountsOverQueueJob& operator=(const ReminderCountsOverQueueJob&) = delete;
+  ReminderCounter() = default;
+  // Stops: a count under way ends first.
+  ~ReminderCounter();
+  ReminderCounter(const ReminderCounter&) = delete;
+  ReminderCounter& operator=(const ReminderCounter&) = delete;
+
+  // Asks for the counts of `choice` at the global manager's data version
+  // now, unless they are kept current, or being counted at that version
+  // already; a count asked before and not yet begun gives way to this one.
+  // `window` is posted `message` once the count has ended. Nothing is asked
+  // inside a transaction of the manager (the version then counts writes
+  // another connection does not see).
+  void Ask(const ReminderChoice& choice, HWND window, UINT message);
+  // A count asked whose end has not been posted.
+  bool Counting();
+  // Ends the thread once a count under way has ended; nothing is posted
+  // after this returns. The next Ask starts it again.
+  void Stop();
 
  private:
-  CDbManager* const m_pDb;
-  const bool m_bWasOpen;
+  struct Wanted {
+    ReminderChoice choice;
+    unsigned version = 0;
+    CString path, password;
+  };
+  void Run();
+  bool AskedAlready(const ReminderChoice& choice, unsigned version) const;
+
+  std::thread thread_;
+  std::mutex mutex_;  // guards what follows
+  std::condition_variable changed_;
+  std::optional<Wanted> wanted_;    // asked, not begun
+  std::optional<Wanted> underWay_;  // being counted
+  HWND window_ = nullptr;
+  UINT message_ = 0;
+  bool stopping_ = false;
+};
+
+// While one lives, no count of the reminders runs through a connection of
+// its own (a compaction needs the file to itself); a count under way ends
+// first.
+class ReminderCountsPaused {
+ public:
+  ReminderCountsPaused();
+  ~ReminderCountsPaused();
+  ReminderCountsPaused(const ReminderCountsPaused&) = delete;
+  ReminderCountsPaused& operator=(const ReminderCountsPaused&) = delete;
 };
 
 // One customer record written by a transaction of the global database
@@ -100,7 +116,7 @@ class ReminderCountsOverQueueJob {
 // record's count that could not be read, a statement of the manager after
 // Written, a transaction around this one still open, the choice counted
 // anew meanwhile), the kept counts are left as they are, and the next
-// count of the table runs in full.
+// look has them counted again.
 class ReminderRowChange {
  public:
   // `id` 0: a record not stored yet, which counted nowhere.

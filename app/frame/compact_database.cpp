@@ -5,6 +5,7 @@
 #include "contact/sms_queue_window.h"
 #include "controls/progress_dlg.h"
 #include "controls/running_work.h"
+#include "records/reminder_counts.h"
 
 namespace {
 
@@ -46,7 +47,12 @@ int CompactProgramDatabase() {
   // database work.
   CDbManager* queueDb = TakeQueueConnection(queue);
   if (queueDb) queueDb->Close();
-  const int compacted = g_pDb ? g_pDb->CompactAndReopen() : 0;
+  int compacted = 0;
+  {
+    // Nor does a count of the reminders open a connection meanwhile.
+    ReminderCountsPaused noCounts;
+    compacted = g_pDb ? g_pDb->CompactAndReopen() : 0;
+  }
   Say(panel, compacted == 1 ? "成功压缩数据库" : "压缩数据库失败!");
   if (queueDb) {
     queueDb->Reopen();

@@ -19,9 +19,12 @@
 #include <vector>
 
 #include "contact/sms_queue_store.h"
+#include "app/tests/held_database.h"
 #include "contact/tests/sms_queue_lists_fixture.h"
 #include "platform/data/database.h"
 #include "records/reminder_counts.h"
+#include "records/tests/reminders_counted.h"
+#include "records/tests/whole_reminder_counts.h"
 
 namespace smsqueue_test {
 namespace {
@@ -294,38 +297,31 @@ TEST_F(SmsQueueWriterTest, ATickWaitsForNoLockAnotherProgramHoldsOnTheUsersThrea
   }
 }
 
-// The reminders' counts are kept for as long as the main connection's data
-// version stays, and the queue writer's commits move that version as any
-// other connection's do. A batch of several parts, its result, a resend
-// and the tick that sends it leave the kept counts in use: nothing but the
-// queue changed. A change another program commits between two of the
-// writer's jobs has the customers counted again.
-TEST_F(SmsQueueWriterTest, TheWritersCommitsLeaveTheKeptReminderCountsInUseAnotherProgramsChangeDoesNot) {
+// The queue writer's commits move the main connection's data version as
+// any other connection's do: through a batch of several parts, its result,
+// a resend and the tick that sends it, the user's thread counts nothing of
+// the customers, and the reminders' counts kept are no longer current
+// after it; counted again off the user's thread, they are as before when
+// nothing but the queue changed, and take a customer another program
+// added between two of the writer's jobs.
+TEST_F(SmsQueueWriterTest, TheWritersCommitsHaveTheRemindersCountedOffTheUsersThread) {
   const ReminderChoice today = ChooseReminderDate(2026, 5, 7, {2026, 5, 7});
-  const std::string wholeTable =
-      ReminderCountsQuery(today.date, today.afterToday, today.hasLunar ? &today.lunar : nullptr);
-  std::atomic<int> wholeTableCounts{0};
-  struct CountingGate {
-    explicit CountingGate(platform::data::StatementGate gate) { platform::data::SetStatementGate(std::move(gate)); }
-    ~CountingGate() { platform::data::SetStatementGate({}); }
-  } gate([&](std::string_view sql) {
-    if (sql == wholeTable) ++wholeTableCounts;
-    return true;
-  });
-  int counts[kReminderKindCount];
   for (bool otherProgram : {false, true}) {
     SCOPED_TRACE(otherProgram);
     Run("delete from 短信发送队列");
     if (!otherProgram) AddRowWithId(1, "13900000001", "B", 5);  // refused once: resent below
     ListMoreThanOnePage(otherProgram ? 40000000 : 30000000, "中秋快乐", 2);
     ScriptedQueueWindow& w = *window_;
-    CountReminders(today, counts);
-    wholeTableCounts = 0;
+    int before[kReminderKindCount];
+    ASSERT_EQ(recordtest::CountedReminders(today, before), ReminderCountsRead::Current);
+    recordtest::WholeCounts counted;
     if (otherProgram) {
-      // The first part handed over, then another program queues a message.
+      // The first part handed over, then another program queues a message
+      // and adds a couple due for shooting today.
       w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
       for (int step = 0; step < 3; ++step) ASSERT_TRUE(NextStep());
       AddRows(1, 50000000, 0, "国庆快乐");
+      ASSERT_TRUE(apptest::OtherConnection(DbFile()).Exec(u8"insert into list (拍摄日期,照片情况) values ('2026-05-07',0)"));
     }
     ASSERT_TRUE(SendEverything(3));
     if (!otherProgram) {
@@ -339,11 +335,13 @@ TEST_F(SmsQueueWriterTest, TheWritersCommitsLeaveTheKeptReminderCountsInUseAnoth
     }
     ASSERT_TRUE(PumpUntil([] { return ScriptedQueueWindow::WritersIdle(); }));
     EXPECT_TRUE(TableRows().empty());
-    CountReminders(today, counts);
-    if (otherProgram)
-      EXPECT_EQ(wholeTableCounts.load(), 1) << "another program's change was taken for the writer's";
-    else
-      EXPECT_EQ(wholeTableCounts.load(), 0) << "the customers were counted again for the queue's own writes";
+    int after[kReminderKindCount];
+    EXPECT_EQ(KeptReminderCounts(today, after), ReminderCountsRead::Kept);
+    EXPECT_EQ(recordtest::CountedReminders(today, after), ReminderCountsRead::Current);
+    const int shooting = static_cast<int>(ReminderKind::Shooting);
+    EXPECT_EQ(after[shooting], before[shooting] + (otherProgram ? 1 : 0));
+    EXPECT_EQ(counted.Count(), 0) << "the customers counted on the user's thread";
+    EXPECT_EQ(counted.Elsewhere(), 1);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "records/customer_edit_dlg.h"
 #include "records/daily_reminders.h"
 #include "records/tests/customer_page_fixture.h"
+#include "records/tests/reminders_counted.h"
 
 namespace {
 
@@ -274,6 +275,8 @@ TEST_F(CustomerEditListsTest, ASaveRecountsTheReminders) {
     pane->m_btnShooting.GetWindowText(text);
     return std::string(text.GetString());
   };
+  // The counts the page asked for as it opened are shown.
+  ASSERT_TRUE(recordtest::RemindersCounted(pane));
   const std::string before = shooting();
   ModalScript script;
   script.Queue([](CWnd* d) {
@@ -285,6 +288,7 @@ TEST_F(CustomerEditListsTest, ASaveRecountsTheReminders) {
   });
   dlg_editlist dialog;
   ASSERT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_TRUE(recordtest::RemindersCounted(pane));
   EXPECT_NE(shooting(), before);
   EXPECT_NE(shooting().find("有 1"), std::string::npos) << shooting();
 }

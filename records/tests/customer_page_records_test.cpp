@@ -19,6 +19,7 @@
 #include "records/customer_search.h"
 #include "records/daily_reminders.h"
 #include "records/tests/customer_page_fixture.h"
+#include "records/tests/reminders_counted.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ TEST_F(CustomerPageRecordsTest, LaysOutListTotalsStripAndTheCurrentPane) {
 
 TEST_F(CustomerPageRecordsTest, TheStripSwitchesPanesAndTabZeroRecounts) {
   Open();
+  // The reminders are counted off the user's thread, and shown once counted.
+  ASSERT_TRUE(recordtest::RemindersCounted(page_->m_pRemindersPane));
   CString text;
   page_->m_pRemindersPane->m_btnShooting.GetWindowText(text);
   EXPECT_STREQ(text, "有 0 个拍照客户 [察看]");
@@ -93,6 +96,7 @@ TEST_F(CustomerPageRecordsTest, TheStripSwitchesPanesAndTabZeroRecounts) {
   AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
   ClickTab(0);
   EXPECT_EQ(VisiblePanes(), "R--");
+  ASSERT_TRUE(recordtest::RemindersCounted(page_->m_pRemindersPane));
   page_->m_pRemindersPane->m_btnShooting.GetWindowText(text);
   EXPECT_STREQ(text, "有 1 个拍照客户 [察看]");
 }

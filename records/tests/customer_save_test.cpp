@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/tests/held_database.h"
 #include "platform/data/database.h"
 #include "records/reminder_counts.h"
+#include "records/tests/reminders_counted.h"
 
 namespace {
 
@@ -647,8 +649,8 @@ TEST_F(CustomerSaveTest, ReferrerMessagesAreStoredWithTheRecordOrNotAtAll) {
 }
 
 // The reminders pane's kept counts and whether a count of the whole table
-// ran: the counts of one choice of date, as the pane would ask for them,
-// beside those the kinds' own statements select.
+// ran, on any thread: the counts of one choice of date, as the pane would
+// have them counted, beside those the kinds' own statements select.
 class KeptRemindersWatch {
  public:
   explicit KeptRemindersWatch(const ReminderChoice& choice)
@@ -660,7 +662,7 @@ class KeptRemindersWatch {
         }) {}
   std::vector<int> Kept() const {
     int counts[kReminderKindCount];
-    CountReminders(choice_, counts);
+    recordtest::CountedReminders(choice_, counts);
     return std::vector<int>(counts, counts + kReminderKindCount);
   }
   std::vector<int> Selected() const {
@@ -674,12 +676,12 @@ class KeptRemindersWatch {
     return counts;
   }
   // The counts of the whole table run since the last call.
-  int TakeWholeTableCounts() { return std::exchange(wholeTableCounts_, 0); }
+  int TakeWholeTableCounts() { return wholeTableCounts_.exchange(0); }
 
  private:
   ReminderChoice choice_;
   std::string wholeTable_;
-  int wholeTableCounts_ = 0;
+  std::atomic<int> wholeTableCounts_{0};
   apptest::ScopedStatementGate gate_;
 };
 

@@ -19,24 +19,18 @@
 #include "platform/data/jetsql.h"
 #include "records/customer_edit_dlg.h"
 #include "records/tests/customer_page_fixture.h"
+#include "records/tests/reminders_counted.h"
+#include "records/tests/whole_reminder_counts.h"
 
 namespace {
 
 using recordtest::AddCustomer;
+using recordtest::RemindersCounted;
+using recordtest::WholeCounts;
 
 // Reads the tint a button was given.
 struct TintOf {
   static bool Of(const CXPButton& b) { return b.GetHighlight(); }
-};
-
-// While it lives, counts the statements that count the reminders of every
-// record (the pane's, not one record's).
-class WholeCounts : public apptest::CountedStatements {
- public:
-  WholeCounts()
-      : CountedStatements([](std::string_view statement) {
-          return statement.find(" as n0") != std::string_view::npos && statement.find("ID=") == std::string_view::npos;
-        }) {}
 };
 
 class DailyRemindersTest : public recordtest::PageTest {
@@ -47,10 +41,12 @@ class DailyRemindersTest : public recordtest::PageTest {
     pane_ = page_->m_pRemindersPane;
     ASSERT_NE(pane_, nullptr);
   }
-  // The count each button shows for date `d` (empty: the picker's default).
+  // The count each button shows for date `d` (empty: the picker's default),
+  // once the count it asked for has ended.
   std::vector<int> Counts(const char* d = nullptr) {
     if (d) SetDateCtrlText(&pane_->m_date, d);
     pane_->RefreshSummary();
+    EXPECT_TRUE(RemindersCounted(pane_));
     return Shown();
   }
   // The count each button shows now.
@@ -275,6 +271,7 @@ TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
     EXPECT_EQ(Counts()[0], before);
     EXPECT_EQ(Counts("2026-05-07")[0], before);
     EXPECT_EQ(counted.Count(), 0);
+    EXPECT_EQ(counted.Elsewhere(), 0);
   }
   // A row another program writes changes the file: the counts follow.
   {
@@ -285,12 +282,14 @@ TEST_F(DailyRemindersTest, CountsAreReusedOnlyWhileNothingChanged) {
         << err.description;
   }
   EXPECT_EQ(Counts()[0], before + 1);
-  // Another date counts anew, and so does the first date again.
+  // Another date counts anew, and so does the first date again, each off
+  // the user's thread.
   {
     WholeCounts counted;
     EXPECT_EQ(Counts("2026-05-06")[0], 0);
     EXPECT_EQ(Counts("2026-05-07")[0], before + 1);
-    EXPECT_EQ(counted.Count(), 2);
+    EXPECT_EQ(counted.Count(), 0);
+    EXPECT_EQ(counted.Elsewhere(), 2);
   }
   // A save through the manager counts anew.
   AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
@@ -338,6 +337,7 @@ TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
     WholeCounts counted;
     EXPECT_EQ(Counts("2026-05-07")[0], 1);
     EXPECT_EQ(counted.Count(), 0);
+    EXPECT_EQ(counted.Elsewhere(), 0);
   }
   {
     platform::data::DbError err;
@@ -350,12 +350,13 @@ TEST_F(DailyRemindersTest, TodaysCountsMadeAtStartAreThoseThePaneShows) {
   ASSERT_EQ(g_pDb->Reopen(), 1);
   WholeCounts counted;
   EXPECT_EQ(Counts("2026-05-07")[0], 2);
-  EXPECT_EQ(counted.Count(), 1);
+  EXPECT_EQ(counted.Count(), 0);
+  EXPECT_EQ(counted.Elsewhere(), 1);
 }
 
 // A date chosen while another program holds the file (its commit on a
-// slow disk): the pane does not wait for it. Its counts show marked, not
-// current, and are counted once the file is free.
+// slow disk): neither the pane nor its count waits for it. Its counts show
+// marked, not current, and are counted once the file is free.
 TEST_F(DailyRemindersTest, ADateChosenWhileTheFileIsHeldShowsMarksUntilItCanBeCounted) {
   AddCustomer({{"拍摄日期", "2026-05-08"}, {"照片情况", "0"}});
   ASSERT_EQ(Counts("2026-05-07")[0], 0);
@@ -374,8 +375,41 @@ TEST_F(DailyRemindersTest, ADateChosenWhileTheFileIsHeldShowsMarksUntilItCanBeCo
   EXPECT_FALSE(pane_->ShowsCurrentCounts());
   ASSERT_TRUE(holder->Execute("ROLLBACK", nullptr, &err)) << err.description;
   pane_->RefreshSummary();
+  ASSERT_TRUE(RemindersCounted(pane_));
   EXPECT_EQ(Shown()[0], 1);
   EXPECT_TRUE(pane_->ShowsCurrentCounts());
+}
+
+// Another program changes a customer while the pane shows current counts;
+// the pane looks again, as at the queue window's tick: the user's thread
+// counts nothing of the customer table. The counts kept show, not current,
+// until the count off the user's thread has ended; then the new ones.
+TEST_F(DailyRemindersTest, AnotherProgramsWriteIsCountedOffTheUsersThread) {
+  AddCustomer({{"拍摄日期", "2026-05-07"}, {"照片情况", "0"}});
+  ASSERT_EQ(Counts("2026-05-07")[0], 1);
+  ASSERT_TRUE(pane_->ShowsCurrentCounts());
+  page_->ShowWindow(SW_SHOW);
+  for (int write = 0; write < 3; ++write) {
+    SCOPED_TRACE(write);
+    {
+      platform::data::DbError err;
+      auto raw = platform::data::Database::Open(dir_.File("db.mdb"), kDbPassword, &err);
+      ASSERT_TRUE(raw) << err.description;
+      ASSERT_TRUE(raw->Execute("insert into list (拍摄日期, 照片情况) values ('2026-05-07', 0)", nullptr, &err))
+          << err.description;
+    }
+    WholeCounts counted;
+    RefreshShownReminders();
+    EXPECT_EQ(counted.Count(), 0) << "the customers counted on the user's thread";
+    // Shown as kept until the count's end is dispatched.
+    EXPECT_EQ(Shown()[0], write + 1) << "the counts kept";
+    EXPECT_FALSE(pane_->ShowsCurrentCounts());
+    ASSERT_TRUE(RemindersCounted(pane_));
+    EXPECT_EQ(Shown()[0], write + 2);
+    EXPECT_TRUE(pane_->ShowsCurrentCounts());
+    EXPECT_EQ(counted.Count(), 0);
+    EXPECT_EQ(counted.Elsewhere(), 1);
+  }
 }
 
 // The counts read the reminders' indexes, never the table's wide rows:

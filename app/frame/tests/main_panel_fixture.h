@@ -36,12 +36,15 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/registry.h"
 #include "platform/umf/card_store.h"
+#include "records/customer_page.h"
 #include "records/staff_lists.h"
+#include "records/tests/reminders_counted.h"
 
 namespace paneltest {
 
-// Runs the messages waiting; what they gave the SMS queue's writer is
-// waited for (on its condition), and the message that tells it ended run.
+// Runs the messages waiting; what they gave the SMS queue's writer and the
+// reminders' counter is waited for (on its condition), and the message that
+// tells it ended run.
 inline void Pump() {
   for (int round = 0; round < 200; ++round) {
     MSG m;
@@ -51,8 +54,13 @@ inline void Pump() {
     }
     dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
     dlg_ShortMsgDengDai* queue = panel ? panel->m_pQueueWindow : nullptr;
-    if (!queue || Q(*queue).WriterIdle()) return;
-    Q(*queue).WaitForWriter();
+    dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::InstancePtr();
+    dlg_meiritixing* reminders = page ? page->m_pRemindersPane : nullptr;
+    const bool writing = queue && !Q(*queue).WriterIdle();
+    const bool counting = reminders && reminders->CountingReminders();
+    if (!writing && !counting) return;
+    if (writing) Q(*queue).WaitForWriter();
+    if (counting) recordtest::CountEnded([reminders] { return reminders->CountingReminders(); });
     if (!::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) return;
   }
 }

@@ -1,8 +1,8 @@
 // The customer page's reminders while the SMS queue's writer stores on a
 // slow disk: with its commit held, the reminders shown again count nothing
-// of the customers for the queue's own writes and wait for nothing; a
-// change another program made to the customers meanwhile shows once the
-// writer's job has ended.
+// of the customers on the user's thread and wait for nothing; the counts
+// kept show until the count off the user's thread has read the file, with
+// a change another program made to the customers meanwhile.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -108,7 +108,7 @@ class RemindersOverQueueWritesTest : public MainPanelTest {
     Pump();
   }
   // A job of its own ended alone, and the pane shows its counts current
-  // from there.
+  // from there, counted again off the user's thread where they were not.
   void WriterSettled() {
     Q(*panel_->m_pQueueWindow).Submit({}, {});
     WriterEndsAlone();
@@ -120,9 +120,9 @@ class RemindersOverQueueWritesTest : public MainPanelTest {
 // The writer's commit held after a row of the queue it stored, with or
 // without another program's change to the customers before: the customer
 // page shown again shows the counts kept, without a wait and without a
-// count of the customers; once the writer's job has ended, the counts are
-// current, the customers counted again only after the other program's
-// change.
+// count of the customers on the user's thread; once the writer's job has
+// ended, the page shown again has them counted off the user's thread, and
+// shows them current, with the other program's change.
 TEST_F(RemindersOverQueueWritesTest, TheWritersHeldCommitLeavesTheRemindersShownWithoutAWait) {
   OpenFrame();
   Pump();
@@ -130,6 +130,7 @@ TEST_F(RemindersOverQueueWritesTest, TheWritersHeldCommitLeavesTheRemindersShown
   ASSERT_NE(Reminders(), nullptr);
   ASSERT_TRUE(Reminders()->IsWindowVisible());
   ASSERT_NE(panel_->m_pQueueWindow, nullptr);
+  int added = 0;
   for (bool otherProgram : {false, true}) {
     SCOPED_TRACE(otherProgram);
     WriterSettled();
@@ -138,8 +139,10 @@ TEST_F(RemindersOverQueueWritesTest, TheWritersHeldCommitLeavesTheRemindersShown
     WholeCounts counted;
     {
       WaitsSeen waits;
-      if (otherProgram)
+      if (otherProgram) {
         apptest::OtherConnection(File()).Exec(u8"insert into list (拍摄日期,照片情况) values ('2026-05-07',0)");
+        ++added;
+      }
       HeldCommit held(*panel_->m_pQueueWindow, File());
       ASSERT_TRUE(held.Stored());
       // The main connection looks at the file, as at the window's tick:
@@ -153,10 +156,10 @@ TEST_F(RemindersOverQueueWritesTest, TheWritersHeldCommitLeavesTheRemindersShown
       EXPECT_FALSE(waits.Waited()) << "the user's thread waited for the writer's commit";
       held.LetGo();
     }
-    WriterEndsAlone();
+    WriterSettled();
     EXPECT_TRUE(Reminders()->ShowsCurrentCounts());
-    EXPECT_EQ(counted.Count(), otherProgram ? 1 : 0);
-    EXPECT_EQ(Shooting(), otherProgram ? "有 1 个拍照客户 [察看]" : before);
+    EXPECT_EQ(counted.Count(), 0) << "the customers counted on the user's thread";
+    EXPECT_EQ(Shooting(), "有 " + std::to_string(added) + " 个拍照客户 [察看]");
   }
 }
 

@@ -89,6 +89,8 @@ TEST_F(SharedDatabaseTest, TheKeptCountsFollowAnotherProgramAtTheNextPageShownOr
   panel_->SelectTab(dlg_main::kTabCards);
   EXPECT_EQ(RedeemRead(), "有 2 张卡可以回馈 [察看]");
   panel_->SelectTab(dlg_main::kTabCustomers);
+  // The customers are counted off the user's thread, and shown once counted.
+  Pump();
   EXPECT_EQ(RemindersRead(), "有 2 个拍照客户 [察看]|2 条待发|1 条失败");
 
   {
