@@ -1,5 +1,8 @@
 #include "contact/sms_queue_store.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -50,6 +53,8 @@ constexpr const char* kSqlDelete = "DELETE FROM 短信发送队列 WHERE ";
 // The table's own names, in the order of the queue's columns: a save may
 // store a row before the window has filled the queue's column table.
 constexpr const char* const kQueueFields[kColSmsQueueCount] = {"ID", "先生", "小姐", "号码", "内容", "时间"};
+// The row's state (SmsStoredState).
+constexpr const char* kStateField = "已失败";
 // The fields a new row is given: 先生, 小姐, 号码, 内容.
 constexpr int kFirstWrittenField = 1;
 constexpr int kWrittenFields = 4;
@@ -159,16 +164,34 @@ bool SmsQueueTable::ReadRows(const char* sql, std::vector<SmsQueueRow>* rows) {
   if (!db_) return false;
   db_->Query(sql);
   if (!db_->LastSucceeded()) return false;
-  for (int n = db_->GetRecordCount(); n > 0; --n) {
+  const int n = db_->GetRecordCount();
+  rows->reserve(rows->size() + static_cast<size_t>(std::max(n, 0)));
+  // Each cell is read into one text; a cell as the row before's shares that
+  // row's text (a page of one batch's message, of one minute, of one
+  // reason), so that only the cells that differ take memory of their own.
+  CString text;
+  int reasonState = -1;
+  bool reasonNoNumber = false;
+  for (int left = n; left > 0; --left) {
+    const SmsQueueRow* before = rows->empty() ? nullptr : &rows->back();
     SmsQueueRow row;
-    for (int c = 0; c < kColSmsQueueCount; ++c) db_->GetFieldString(kQueueFields[c], &row.cells[c]);
-    row.state = db_->GetFieldInt("已失败");
+    for (int c = 0; c < kColSmsQueueCount; ++c) {
+      db_->GetFieldString(kQueueFields[c], &text);
+      row.cells[c] = before && before->cells[c] == text ? before->cells[c] : text;
+    }
+    db_->GetFieldString(kStateField, &text);
+    row.state = static_cast<int>(std::clamp<long long>(std::strtoll(text.GetString(), nullptr, 10), INT32_MIN, INT32_MAX));
     db_->MoveNext();
     if (!ParseRowId(row.cells[kQueueColId], &row.id)) continue;
-    if (row.state == kSmsHandedOver)
+    const bool noNumber = row.cells[kQueueColNumber].IsEmpty();
+    if (before && row.state == reasonState && noNumber == reasonNoNumber)
+      row.reason = before->reason;
+    else if (row.state == kSmsHandedOver)
       row.reason = kStateSending;
     else if (row.state != kSmsWaiting)
       row.reason = SmsStoredStateText(row.state, row.cells[kQueueColNumber]);
+    reasonState = row.state;
+    reasonNoNumber = noNumber;
     rows->push_back(std::move(row));
   }
   return true;

@@ -12,8 +12,10 @@
 namespace sms_queue {
 
 // ---- the window's work on the table (its statements: sms_queue_store.h) ----
-// The rows a list's fill reads in one page, from the newest down.
-constexpr int kFillPageRows = 500;
+// The rows a list's fill reads in one page, from the newest down: a step
+// of the user's thread (the first one before the window opened paints),
+// kept short so that a click waits for little of it.
+constexpr int kFillPageRows = 200;
 // The rows a batch reads in one page, and hands over in one part (a
 // transaction of its own, a step of its own); the rows of a result change
 // state in parts as large.

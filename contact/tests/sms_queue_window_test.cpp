@@ -141,6 +141,49 @@ TEST_F(SmsQueueTest, StartUpLoadsWaitingAndFailedRowsNewestFirst) {
   EXPECT_EQ(Value("select 已失败 from 短信发送队列 where ID=2", "已失败"), "3");
 }
 
+// A page's rows share the texts that agree with the row read before them:
+// each row still reads as the table holds it, whichever of its cells, and
+// of what its state's words depend on, agree with the row before.
+TEST_F(SmsQueueTest, EachRowOfAPageReadsAsTheTableHoldsItWhateverTheRowBeforeHeld) {
+  struct Stored {
+    const char* husband;
+    const char* number;
+    const char* content;
+    int state;
+    const char* time;
+  };
+  // Oldest first: a page reads them newest first, each after the next one.
+  const Stored stored[] = {
+      {"张", "13900000001", "A", kSmsFailed, "2024-05-01 10:00:00"},
+      {"张", "", "A", kSmsFailed, "2024-05-01 10:00:00"},
+      {"李", "", "A", kSmsFailed, "2024-05-01 10:00:00"},
+      {"李", "13900000002", "B", kSmsFailed, "2024-05-01 10:00:00"},
+      {"李", "13900000002", "B", kSmsRefusedNoBalance, "2024-05-01 11:00:00"},
+      {"王", "13900000003", "B", kSmsRefused, "2024-05-01 11:00:00"},
+      {"王", "", "B", kSmsRefused, "2024-05-01 11:00:00"},
+      {"", "", "", kSmsFailed, "2024-05-01 12:00:00"},
+      {"", "13900000004", "", kSmsRefusedAccount, "2024-05-01 12:00:00"},
+  };
+  for (const Stored& row : stored) AddRow(row.husband, row.number, row.content, row.state, row.time);
+  std::vector<SmsQueueRow> page;
+  constexpr long kBelowEveryId = 0x7FFFFFFFL;
+  ASSERT_TRUE(SmsQueueTable(g_pDb).ReadListPage(SmsListRows::Failed, 100, kBelowEveryId, &page));
+  ASSERT_EQ(page.size(), std::size(stored));
+  for (size_t i = 0; i < page.size(); ++i) {
+    const Stored& want = stored[std::size(stored) - 1 - i];
+    const SmsQueueRow& got = page[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got.id, static_cast<long>(std::size(stored) - i));
+    EXPECT_EQ(std::to_string(got.id), got.cells[sms_queue::kQueueColId].GetString());
+    EXPECT_STREQ(got.cells[sms_queue::kQueueColHusband], want.husband);
+    EXPECT_STREQ(got.cells[sms_queue::kQueueColNumber], want.number);
+    EXPECT_STREQ(got.cells[sms_queue::kQueueColContent], want.content);
+    EXPECT_STREQ(got.cells[sms_queue::kQueueColTime], want.time);
+    EXPECT_EQ(got.state, want.state);
+    EXPECT_STREQ(got.reason, SmsStoredStateText(want.state, want.number));
+  }
+}
+
 // The main panel keeps the window hidden and has its lists filled when
 // first needed. Whichever comes first, the window shown or a message queued
 // or stored by another window, the lists come out as a fill at creation
