@@ -5,7 +5,8 @@
 // statement to its last row: the close its pump lets in waits for it, and
 // another load, a page switch or a compaction is refused meanwhile, so
 // that nothing empties or fills the list, or closes the connection, under
-// it.
+// it; the customer page's first load, the program's own, waits for it
+// instead.
 #include "app/list_loaders.h"
 
 #include <cstdint>
@@ -326,6 +327,14 @@ void ReloadCustomerPage() {
   // The statement is copied: the loader's own work must not rewrite it.
   CString sql = g_szSql ? g_szSql : "";
   LoadQueryIntoList(sql.GetString(), g_ColCustomer, kColCustomerCount, g_pCustomerList, false);
+}
+
+void LoadCustomerPageFirstTime() {
+  if (RunningWork::InPump()) {
+    RunningWork::AfterWork(Usable(g_pCustomerList) ? g_pCustomerList->GetSafeHwnd() : nullptr, ReloadCustomerPage);
+    return;
+  }
+  ReloadCustomerPage();
 }
 
 CString NewestCustomersStatement() {

@@ -68,6 +68,10 @@ void LoadProspectList(bool showCount);
 void ReloadCustomerPage();
 // The statement ReloadCustomerPage runs: the newest kPageReloadRows records.
 CString NewestCustomersStatement();
+// The customer page's first load, which the program starts itself: never
+// refused. One that comes in through a running work's pump (the cards'
+// points recomputed at the start) waits for the work's end and runs then.
+void LoadCustomerPageFirstTime();
 void ReloadCardPage();
 void ReloadFollowUpPage();
 void ReloadProspectPage();

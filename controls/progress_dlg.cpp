@@ -12,6 +12,7 @@ dlg_runing* g_pProgressDlg = nullptr;
 
 BEGIN_MESSAGE_MAP(dlg_runing, CDialog)
   ON_WM_SHOWWINDOW()
+  ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 namespace {
@@ -66,6 +67,16 @@ void dlg_runing::OnShowWindow(BOOL bShow, UINT nStatus) {
   }
 }
 
+void dlg_runing::OnSysCommand(UINT nID, LPARAM lParam) {
+  const bool cancellable = !m_btnCancel.GetSafeHwnd() || m_btnCancel.IsWindowEnabled();
+  if ((nID & 0xFFF0) != SC_CLOSE || cancellable) {
+    CDialog::OnSysCommand(nID, lParam);
+    return;
+  }
+  CWnd* main = AfxGetMainWnd();
+  if (main && main->GetSafeHwnd() && main->GetSafeHwnd() != m_hWnd) main->PostMessage(WM_CLOSE);
+}
+
 dlg_runing* CreateProgressWindow(CWnd* mainPanel) {
   // The thread that owns the window says its waits for another program in it.
   ShowLockWaitsOfThisThread();
@@ -109,8 +120,9 @@ void ShowProgress(const char* status, bool allowCancel) {
 }
 
 CString ProgressStatusText(const char* status) {
-  if (!RunningWork::CloseWaiting()) return status ? status : "";
-  return RunningWork::WithoutTrailingDots(status) + kCloseAfterWorkWords;
+  if (RunningWork::CloseWaiting()) return RunningWork::WithoutTrailingDots(status) + kCloseAfterWorkWords;
+  if (RunningWork::CloseAsked()) return RunningWork::WithoutTrailingDots(status) + kQuestionAfterWorkWords;
+  return status ? status : "";
 }
 
 void ShowCloseWaitsForWork() {

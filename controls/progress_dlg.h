@@ -32,6 +32,9 @@ class dlg_runing : public CDialog {
   // Only asks the operation to stop; the operation hides the window.
   void OnCancel() override;
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  // Alt+F4 on the window: the operation's Cancel where it has one; where
+  // it must not stop, the program's close, which waits for it and says so.
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 };
@@ -55,9 +58,12 @@ void ShowProgress(const char* status, bool allowCancel = true);
 // What the window says for an operation's `status`: the status itself, or,
 // while the program's close waits for the running work
 // (RunningWork::CloseWaiting), the status without its trailing dots and
-// kCloseAfterWorkWords ("正在提交短信到发送队列，完成后退出").
+// kCloseAfterWorkWords ("正在提交短信到发送队列，完成后退出"); while a close
+// asked through the work's pump waits to ask its question
+// (RunningWork::CloseAsked), kQuestionAfterWorkWords instead.
 CString ProgressStatusText(const char* status);
 inline constexpr const char* kCloseAfterWorkWords = "，完成后退出";
+inline constexpr const char* kQuestionAfterWorkWords = "，完成后询问是否退出";
 // The close came to wait for the running work: the window says so (a
 // hidden one once it shows).
 void ShowCloseWaitsForWork();

@@ -13,15 +13,22 @@
 // - a compaction and the frame's menu commands are refused with a word
 //   (RefusalText), the card poll and a page switch wait for their next time;
 // - another work that comes in through a running one's pump is refused
-//   (Admitted false): its caller returns at once, and says RefusalText
-//   where the user asked for it. A work the running one starts itself (a
-//   list loaded after a recount, a count of a page being shown) is part of
-//   it and runs.
+//   (Admitted false): its caller returns at once, and a work the user asked
+//   for says RefusalText once the last work has ended (AdmittedOrSaid), so
+//   that no box stops the running one. A work the running one starts
+//   itself (a list loaded after a recount, a count of a page being shown)
+//   is part of it and runs. Work the program starts on its own (a page's
+//   first load) is never refused: through a pump it is put off until the
+//   last work has ended (AfterWork);
+// - the close a pump lets in asks its question once the last work has
+//   ended (CloseAsked, said by the progress window meanwhile).
 //
 // The pumps of the work tell that they dispatch (Pumping): the progress's
 // steps (PeekAndPump, PumpWaitingMessages). The state belongs to the
 // thread that runs the work, the user's.
 #pragma once
+
+#include <functional>
 
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
@@ -39,11 +46,20 @@ class RunningWork {
   // it must not run, and holds nothing.
   bool Admitted() const { return m_admitted; }
   // The same, and a work refused tells the user RefusalText in a box over
-  // `owner`: for a work the user asked for.
+  // `owner` once the last work has ended: for a work the user asked for.
   bool AdmittedOrSaid(HWND owner) const;
 
   // Whether a work runs on this thread.
   static bool Any();
+  // Whether what runs now came in through a running work's pump: a work
+  // started now would be refused.
+  static bool InPump();
+  // `run` runs once no work runs on this thread any more, from a message
+  // posted when the last one ends (taken by whatever loop runs then), in
+  // the order given; with `anchor`, only while that window is still there.
+  // For work the program starts itself that came in through a pump, and
+  // for what is said to the user after the work.
+  static void AfterWork(HWND anchor, std::function<void()> run);
   // What the innermost running work says; empty when none runs.
   static const char* What();
   // For the user, why something waits for the work or was refused:
@@ -58,6 +74,10 @@ class RunningWork {
   static void SetCloseWaiting(HWND window, UINT message);
   static void ClearCloseWaiting();
   static bool CloseWaiting();
+  // A close was asked for through a work's pump: its question waits for
+  // the work's end (the progress window says so meanwhile).
+  static void SetCloseAsked(bool asked);
+  static bool CloseAsked();
 
   // Held by a pump of the work's for as long as it takes and dispatches
   // messages: a work one of them starts came in through the running one.

@@ -249,7 +249,7 @@ void dlg_clientdata::OnShowWindow(BOOL bShow, UINT nStatus) {
 void dlg_clientdata::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kFirstLoadTimer) {
     KillTimer(kFirstLoadTimer);
-    ReloadCustomerPage();
+    LoadCustomerPageFirstTime();
   } else if (nIDEvent == kFadeTimer) {
     m_bCannotFade = !FadeInStep(m_hWnd, &m_nFadeAlpha);
     // Without layered windows the step changes nothing: stop as well.

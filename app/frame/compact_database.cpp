@@ -38,7 +38,15 @@ CDbManager* TakeQueueConnection(dlg_ShortMsgDengDai* queue) {
 int CompactProgramDatabase() {
   dlg_main* panel = ZV_Common::Singleton<dlg_main>::InstancePtr();
   if (RunningWork::Any()) {
-    Say(panel, RunningWork::RefusalText());
+    // Through a work's pump the box would stop the work until answered:
+    // it is said once the work has ended.
+    if (!RunningWork::InPump()) {
+      Say(panel, RunningWork::RefusalText());
+      return 0;
+    }
+    const CString text = RunningWork::RefusalText();
+    RunningWork::AfterWork(panel ? panel->GetSafeHwnd() : nullptr,
+                           [text] { Say(ZV_Common::Singleton<dlg_main>::InstancePtr(), text.GetString()); });
     return 0;
   }
   RunningWork work(kCompacting);

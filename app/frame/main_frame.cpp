@@ -1,5 +1,7 @@
 #include "app/frame/main_frame.h"
 
+#include <cstring>
+
 #include "app/frame/main_panel.h"
 #include "app/frame/print_info.h"
 #include "app/res/frame_ids.h"
@@ -79,6 +81,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CMainFrame::OnClose() {
   if (m_bClosing || m_bAsking || RunningWork::CloseWaiting()) return;
+  if (RunningWork::InPump()) {
+    AskAfterWork();
+    return;
+  }
   m_bAsking = true;
   const bool agreed = MessageBox(kExitQuestion, kExitCaption, MB_OKCANCEL) == IDOK;
   m_bAsking = false;
@@ -99,6 +105,7 @@ void CMainFrame::OnClose() {
 // go), so that the user never looks at a window that no longer answers.
 void CMainFrame::CloseAgreed() {
   m_bClosing = true;
+  RunningWork::SetCloseAsked(false);
   platform::RegistryWriteBatch settings;
   SaveWindowState();
   LeaveTheScreen();
@@ -116,9 +123,65 @@ void CMainFrame::CloseAgreed() {
   }
 }
 
+void CMainFrame::AskAfterWork() {
+  // Asked again meanwhile: the window says it already.
+  if (RunningWork::CloseAsked()) return;
+  RunningWork::SetCloseAsked(true);
+  ShowCloseWaitsForWork();
+  const HWND frame = m_hWnd;
+  RunningWork::AfterWork(nullptr, [frame] {
+    RunningWork::SetCloseAsked(false);
+    if (::IsWindow(frame)) ::PostMessageA(frame, WM_CLOSE, 0, 0);
+  });
+}
+
 void CMainFrame::WaitForWorkThenClose() {
   RunningWork::SetCloseWaiting(m_hWnd, kMsgCloseAfterWork);
   ShowCloseWaitsForWork();
+  SayCloseWaitsForDialog();
+}
+
+namespace {
+
+// The uppermost of this thread's shown, enabled windows that the frame
+// owns (through its owners), the progress window left aside: the dialog
+// that a modal loop runs.
+struct DialogSearch {
+  HWND frame;
+  HWND progress;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindOpenDialog(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<DialogSearch*>(lParam);
+  if (hwnd == search->frame || hwnd == search->progress || !::IsWindowVisible(hwnd) || !::IsWindowEnabled(hwnd))
+    return TRUE;
+  for (HWND owner = ::GetWindow(hwnd, GW_OWNER); owner; owner = ::GetWindow(owner, GW_OWNER))
+    if (owner == search->frame) {
+      search->found = hwnd;
+      return FALSE;
+    }
+  return TRUE;
+}
+
+}  // namespace
+
+void CMainFrame::SayCloseWaitsForDialog() {
+  // The progress window says it, and a pump's work goes on by itself.
+  if (RunningWork::InPump() || (g_pProgressDlg && ::IsWindow(g_pProgressDlg->m_hWnd) &&
+                                g_pProgressDlg->IsWindowVisible()))
+    return;
+  DialogSearch search{m_hWnd, g_pProgressDlg ? g_pProgressDlg->GetSafeHwnd() : nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), &FindOpenDialog, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) return;
+  char caption[256] = {};
+  ::GetWindowTextA(search.found, caption, sizeof caption);
+  if (!std::strstr(caption, kCloseWaitsForDialogWords)) {
+    CString said;
+    said.Format("%s%s", caption, kCloseWaitsForDialogWords);
+    ::SetWindowTextA(search.found, said.GetString());
+  }
+  ::SetForegroundWindow(search.found);
 }
 
 LRESULT CMainFrame::OnCloseAfterWork(WPARAM, LPARAM) {

@@ -34,6 +34,8 @@ constexpr UINT kIdleCommand = 35001;
 constexpr UINT kDockingPaneNotify = WM_USER + 9901;
 // Posted to the frame while its close waits for a running work.
 constexpr UINT kMsgCloseAfterWork = WM_APP + 0x40;
+// What a dialog the close waits for adds to its caption, brought forward.
+inline constexpr const char* kCloseWaitsForDialogWords = "（关闭此窗口后程序退出）";
 // The print commands the bars hide: print and print preview.
 constexpr UINT kHiddenPrintCommands[] = {0xE107, 0xE109};
 
@@ -96,8 +98,15 @@ class CMainFrame : public CKTFrameWnd, public ZV_Common::Singleton<CMainFrame> {
  private:
   // Everything after the user's OK to the close.
   void CloseAgreed();
-  // The close waits for the running work (RunningWork::CloseWaiting).
+  // The close waits for the running work (RunningWork::CloseWaiting). One
+  // that waits for a dialog of the work's (no progress showing) brings it
+  // forward and says so in its caption.
   void WaitForWorkThenClose();
+  void SayCloseWaitsForDialog();
+  // A close asked through a work's pump: its question, which would stop
+  // the work until answered, is asked once the work has ended; the
+  // progress window says so meanwhile (RunningWork::CloseAsked).
+  void AskAfterWork();
   // The bars' state and the pane layout, under their profile names.
   void SaveWindowState();
   // Hides the frame and its popups and takes the tray icon out.

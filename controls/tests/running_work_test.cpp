@@ -9,9 +9,11 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "controls/list_helpers.h"
 #include "platform/afx/afx_win.h"
+#include "platform/controls/msgbox.h"
 
 namespace {
 
@@ -121,6 +123,74 @@ TEST(RunningWork, TheCloseThatWaitsHearsOfEachEndOfTheLastWorkUntilItGoes) {
   EXPECT_FALSE(RunningWork::CloseWaiting());
   { RunningWork last("正在读取数据..."); }
   EXPECT_EQ(receiver.TakeCloseMessages(), 0);
+}
+
+// What happened, in order: each box shown ("box <text>", with " inside a
+// work" when a work ran then) and each put-off run ("ran <name>").
+std::vector<std::string>* g_happened = nullptr;
+
+int NoteBox(HWND, const char* text, const char*, UINT) {
+  if (g_happened) g_happened->push_back(std::string("box ") + text + (RunningWork::Any() ? " inside a work" : ""));
+  return IDOK;
+}
+
+class HappenedLog {
+ public:
+  HappenedLog() : previous_(platform::SetMessageBoxHook(&NoteBox)) { g_happened = &log; }
+  ~HappenedLog() {
+    g_happened = nullptr;
+    platform::SetMessageBoxHook(previous_);
+  }
+  HappenedLog(const HappenedLog&) = delete;
+  HappenedLog& operator=(const HappenedLog&) = delete;
+  std::function<void()> Run(const char* name) {
+    return [this, name] { log.push_back(std::string("ran ") + name + (RunningWork::Any() ? " inside a work" : "")); };
+  }
+  std::vector<std::string> log;
+
+ private:
+  platform::MessageBoxHook previous_;
+};
+
+// Takes the messages that wait, one at a time as a work's step does.
+void PumpWaiting() {
+  constexpr int kMostMessages = 1000;
+  MSG m;
+  for (int i = 0; i < kMostMessages && ::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE); ++i) PeekAndPump();
+}
+
+// A refusal through a work's pump, and a work the program started itself
+// that came in there, wait for the last work's end: no box stops the work.
+// One whose window went meanwhile does not run; one whose message comes in
+// through the next work's pump waits for that one's end too.
+TEST(RunningWork, WhatCameThroughAPumpIsSaidOrRunOnceTheLastWorkHasEnded) {
+  Receiver receiver;
+  HappenedLog happened;
+  {
+    RunningWork load("正在读取数据...");
+    receiver.Post([&] {
+      RunningWork second("正在排序");
+      EXPECT_FALSE(second.AdmittedOrSaid(receiver.Hwnd()));
+      EXPECT_TRUE(RunningWork::InPump());
+      RunningWork::AfterWork(receiver.Hwnd(), happened.Run("first load"));
+      const HWND gone = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+      RunningWork::AfterWork(gone, happened.Run("for a window gone"));
+      ::DestroyWindow(gone);
+    });
+    PumpUntilRun(receiver);
+    EXPECT_FALSE(RunningWork::InPump());
+    { RunningWork inner("正在统计数据..."); }
+    PumpWaiting();
+    EXPECT_TRUE(happened.log.empty()) << happened.log[0];
+  }
+  {
+    // The next work starts before the end's message is taken.
+    RunningWork next("正在排序");
+    PumpWaiting();
+    EXPECT_TRUE(happened.log.empty()) << happened.log[0];
+  }
+  PumpWaiting();
+  EXPECT_EQ(happened.log, (std::vector<std::string>{"box 正在读取数据，请等它完成后再试。", "ran first load"}));
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 // log-off), a compaction (from the menu, greyed then, and reached some
 // other way) and the same command a second time; into a load's pump also
 // the card reader laying a card, a page switch and the menu's commands.
-// The work ends whole; the close waits for it, the progress window saying
-// what it finishes, and then closes without asking again; the rest waits,
-// is greyed or is refused with a word.
+// The work ends whole, and nothing that came in waits for the user inside
+// its pump: the close asked there asks its question once the work has
+// ended (the progress window saying so meanwhile), a log-off's close waits
+// for it, the window saying what it finishes, and then closes without
+// asking; the rest waits, is greyed or is refused with a word said after
+// the work.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,8 +157,42 @@ void AddCustomers(int n, bool withCards) {
   ASSERT_TRUE(g_pDb->CommitTransaction());
 }
 
+// The boxes shown inside a work's pump, which stood that work still until
+// answered, while it lives; each is answered by the hook it found.
+class BoxesInsideAPump {
+ public:
+  BoxesInsideAPump() : previous_(platform::SetMessageBoxHook(&Note)) { Current() = this; }
+  ~BoxesInsideAPump() {
+    Current() = nullptr;
+    platform::SetMessageBoxHook(previous_);
+  }
+  BoxesInsideAPump(const BoxesInsideAPump&) = delete;
+  BoxesInsideAPump& operator=(const BoxesInsideAPump&) = delete;
+  std::vector<std::string> texts;
+
+ private:
+  static BoxesInsideAPump*& Current() {
+    static BoxesInsideAPump* current = nullptr;
+    return current;
+  }
+  static int Note(HWND owner, const char* text, const char* caption, UINT type) {
+    BoxesInsideAPump* self = Current();
+    if (self && RunningWork::InPump()) self->texts.push_back(text);
+    return self && self->previous_ ? self->previous_(owner, text, caption, type) : IDOK;
+  }
+  platform::MessageBoxHook previous_;
+};
+
 class WorkWithMessagesTest : public MainPanelTest {
  protected:
+  void SetUp() override {
+    MainPanelTest::SetUp();
+    insidePump_ = std::make_unique<BoxesInsideAPump>();
+  }
+  void TearDown() override {
+    insidePump_.reset();
+    MainPanelTest::TearDown();
+  }
   // The close from the frame's box, the compaction from the menu (greyed,
   // it does not run), and `second` (the same command again), all into the
   // work's pump.
@@ -166,20 +203,23 @@ class WorkWithMessagesTest : public MainPanelTest {
       if (second) second();
     };
   }
-  // After the work's command returned: the frame is still there, and the
-  // next messages close it without another question.
-  void ExpectTheCloseWaitedForTheWork(const PumpVisitor& visitor) {
+  // After the work's command returned: the frame is still there, no box
+  // was shown inside the work's pump, and the next messages close it,
+  // asking the close's question then (`asks`) or not at all.
+  void ExpectTheCloseWaitedForTheWork(const PumpVisitor& visitor, bool asks = true) {
     ASSERT_TRUE(visitor.acted) << "nothing came into the work's pump";
     EXPECT_TRUE(visitor.frameStayed) << "the frame went while the work ran";
     const HWND frame = visitor.Frame();
     EXPECT_TRUE(::IsWindow(frame)) << "the frame went before the work's command ended";
     EXPECT_EQ(Said("成功压缩数据库"), 0u);
     EXPECT_TRUE(g_pDb->IsOpen());
-    const size_t questions = QuestionsAsked();
+    EXPECT_EQ(insidePump_->texts, std::vector<std::string>{}) << "a box stood the work still";
+    EXPECT_EQ(QuestionsAsked(), 0u) << "the close asked before the work ended";
     Pump();
     EXPECT_FALSE(::IsWindow(frame)) << "the close did not come after the work";
-    EXPECT_EQ(QuestionsAsked(), questions) << "the close asked again";
+    EXPECT_EQ(QuestionsAsked(), asks ? 1u : 0u);
     EXPECT_FALSE(RunningWork::CloseWaiting());
+    EXPECT_FALSE(RunningWork::CloseAsked());
     app_.m_pMainWnd = nullptr;
     frame_ = nullptr;
     panel_ = nullptr;
@@ -207,6 +247,8 @@ class WorkWithMessagesTest : public MainPanelTest {
     return cells;
   }
   static std::string Refusal(const char* what) { return std::string(what) + "，请等它完成后再试。"; }
+
+  std::unique_ptr<BoxesInsideAPump> insidePump_;
 };
 
 // ---- the bulk store: the close from each of its sources ----
@@ -217,29 +259,49 @@ CString BulkNumber(int i) {
   return number;
 }
 
+// Whether the progress window shows without its Cancel: a work that must
+// not stop halfway has taken it over.
+bool ProgressShowsWithoutCancel() {
+  return g_pProgressDlg && g_pProgressDlg->IsWindowVisible() && g_pProgressDlg->m_btnCancel.GetSafeHwnd() &&
+         !g_pProgressDlg->m_btnCancel.IsWindowEnabled();
+}
+
+constexpr const char* kStoreAsksAfter = "正在提交短信到发送队列，完成后询问是否退出";
+constexpr const char* kStoreClosesAfter = "正在提交短信到发送队列，完成后退出";
+
 TEST_F(WorkWithMessagesTest, TheCloseFromAnySourceWaitsForABulkStoreOfEightThousandStoredWhole) {
   constexpr int kNumbers = 8000;
   struct Source {
     const char* name;
     std::function<void(CMainFrame*, dlg_main*)> close;
+    // The close asks its question after the store, or (the log-off's) closes.
     bool asks;
+    const char* status;
   } const sources[] = {
-      {"the frame's box", [](CMainFrame* f, dlg_main*) { f->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }, true},
-      {"Alt+F4",
-       [](CMainFrame* f, dlg_main*) { f->PostMessage(WM_SYSKEYDOWN, VK_F4, MAKELPARAM(1, KF_ALTDOWN)); }, true},
+      {"the frame's box", [](CMainFrame* f, dlg_main*) { f->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }, true,
+       kStoreAsksAfter},
+      {"Alt+F4 on the frame",
+       [](CMainFrame* f, dlg_main*) { f->PostMessage(WM_SYSKEYDOWN, VK_F4, MAKELPARAM(1, KF_ALTDOWN)); }, true,
+       kStoreAsksAfter},
+      // The progress window is the active one: its close is the program's.
+      {"Alt+F4 on the progress window",
+       [](CMainFrame*, dlg_main*) {
+         g_pProgressDlg->PostMessage(WM_SYSKEYDOWN, VK_F4, MAKELPARAM(1, KF_ALTDOWN));
+       },
+       true, kStoreAsksAfter},
       {"the tray's (X)退出程序",
        [](CMainFrame*, dlg_main* p) {
          pagetest::MenuScript answer(p->m_hWnd, ID_TRAY_EXIT);
          p->SendMessage(main_panel::kTrayCallback, main_panel::kTrayIconId, WM_RBUTTONUP);
        },
-       true},
+       true, kStoreAsksAfter},
       {"the desktop's log-off",
        [](CMainFrame* f, dlg_main*) {
          EXPECT_TRUE(f->SendMessage(WM_QUERYENDSESSION, 0, kLogOff));
          f->SendMessage(WM_ENDSESSION, TRUE, kLogOff);
          f->PostMessage(WM_CLOSE);
        },
-       false},
+       false, kStoreClosesAfter},
   };
   for (const Source& source : sources) {
     SCOPED_TRACE(source.name);
@@ -262,17 +324,133 @@ TEST_F(WorkWithMessagesTest, TheCloseFromAnySourceWaitsForABulkStoreOfEightThous
     });
     CMainFrame* frame = frame_;
     dlg_main* panel = panel_;
-    PumpVisitor visitor([queue] { return queue->IsStoringMessages(); }, [&] { source.close(frame, panel); });
+    // The close comes once the store has the window (a close before it
+    // shows reaches the frame alone).
+    PumpVisitor* self = nullptr;
+    PumpVisitor visitor([queue] { return queue->IsStoringMessages(); }, [&] {
+      if (!ProgressShowsWithoutCancel()) {
+        self->acted = false;
+        return;
+      }
+      source.close(frame, panel);
+    });
+    self = &visitor;
     page->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 
     EXPECT_GT(visitor.visitsAfter, 0);
-    EXPECT_EQ(visitor.statuses, std::set<std::string>{"正在提交短信到发送队列，完成后退出"});
+    // A key reaches the close a visit later: the window said the store
+    // alone until then.
+    std::set<std::string> statuses = visitor.statuses;
+    statuses.erase("正在提交短信到发送队列");
+    EXPECT_EQ(statuses, std::set<std::string>{source.status});
     EXPECT_EQ(Count("select count(*) as n from 短信发送队列"), kNumbers) << "the send was not stored whole";
     EXPECT_EQ(page->m_list.GetItemCount(), 0);
-    EXPECT_EQ(QuestionsAsked(), source.asks ? 1u : 0u);
     EXPECT_EQ(Said("短信已经成功提交到发送队列中。软件将自动发送队列中的短信。"), 1u);
-    ExpectTheCloseWaitedForTheWork(visitor);
+    ExpectTheCloseWaitedForTheWork(visitor, source.asks);
     CloseFrame();
+  }
+}
+
+// A close that lands in the store's last pump, the progress window hidden
+// again: the store still holds its window and rows, so the close waits for
+// it like any other, and asks after it.
+TEST_F(WorkWithMessagesTest, ACloseInTheBulkStoresLastPumpWaitsForTheStore) {
+  constexpr int kNumbers = 3000;
+  OpenFrame();
+  dlg_msgsend* page = panel_->m_pComposePage;
+  dlg_ShortMsgDengDai* queue = panel_->m_pQueueWindow;
+  ASSERT_TRUE(page && queue);
+  CString none;
+  for (int i = 0; i < kNumbers; ++i) {
+    CString number = BulkNumber(i);
+    page->AddRecipients("王五", "", number, none, "先生电话");
+  }
+  cardtest::DialogScripts composer;
+  composer.Then([](CWnd* dialog) {
+    dialog->SetDlgItemText(IDC_MSG_CONTENT, "周年庆，凭短信到店享八折优惠");
+    cardtest::Press(dialog, IDOK);
+  });
+  bool shown = false, closedInTheLastPump = false;
+  PumpVisitor* self = nullptr;
+  PumpVisitor visitor([queue] { return queue->IsStoringMessages(); }, [&] {
+    // Each visit until the window, once shown, is hidden again with the
+    // store still under way.
+    shown |= ProgressShowsWithoutCancel();
+    if (!shown || g_pProgressDlg->IsWindowVisible() || !queue->IsStoringMessages()) {
+      self->acted = false;
+      return;
+    }
+    closedInTheLastPump = true;
+    frame_->SendMessage(WM_CLOSE);
+  });
+  self = &visitor;
+  page->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+
+  ASSERT_TRUE(closedInTheLastPump);
+  EXPECT_EQ(Count("select count(*) as n from 短信发送队列"), kNumbers) << "the send was not stored whole";
+  EXPECT_EQ(Said("短信已经成功提交到发送队列中。软件将自动发送队列中的短信。"), 1u);
+  ExpectTheCloseWaitedForTheWork(visitor);
+}
+
+// A close while the composer of a send is open (the send's work waits for
+// it) brings the composer forward and says in its caption what the close
+// waits for; the text typed stays. Once the user has closed it, the
+// program closes without asking again.
+TEST_F(WorkWithMessagesTest, ACloseWaitingForTheComposerSaysSoInItsCaptionAndKeepsTheText) {
+  constexpr const char* kText = "周年庆，凭短信到店享八折优惠";
+  struct Source {
+    const char* name;
+    std::function<void(CMainFrame*)> close;
+    bool asks;
+  } const sources[] = {
+      {"a WM_CLOSE", [](CMainFrame* f) { f->SendMessage(WM_CLOSE); }, true},
+      {"the desktop's log-off",
+       [](CMainFrame* f) {
+         EXPECT_TRUE(f->SendMessage(WM_QUERYENDSESSION, 0, kLogOff));
+         f->SendMessage(WM_ENDSESSION, TRUE, kLogOff);
+       },
+       false},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    boxes_->Clear();
+    OpenFrame();
+    dlg_msgsend* page = panel_->m_pComposePage;
+    ASSERT_NE(page, nullptr);
+    CString none;
+    CString number = BulkNumber(1);
+    page->AddRecipients("王五", "", number, none, "先生电话");
+    CMainFrame* frame = frame_;
+    const HWND frameWindow = frame->m_hWnd;
+    std::string captionAfter, textAfter;
+    bool inFront = false;
+    cardtest::DialogScripts composer;
+    composer.Then([&](CWnd* dialog) {
+      dialog->SetDlgItemText(IDC_MSG_CONTENT, kText);
+      source.close(frame);
+      CString caption, text;
+      dialog->GetWindowText(caption);
+      dialog->GetDlgItemText(IDC_MSG_CONTENT, text);
+      captionAfter = caption.GetString();
+      textAfter = text.GetString();
+      inFront = ::GetForegroundWindow() == dialog->m_hWnd;
+      cardtest::Press(dialog, IDCANCEL);
+    });
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+
+    ASSERT_EQ(composer.captions.size(), 1u);
+    EXPECT_EQ(captionAfter, composer.captions[0] + kCloseWaitsForDialogWords);
+    EXPECT_TRUE(inFront);
+    EXPECT_EQ(textAfter, kText);
+    EXPECT_TRUE(::IsWindow(frameWindow)) << "the frame went under the composer";
+    EXPECT_EQ(QuestionsAsked(), source.asks ? 1u : 0u);
+    Pump();
+    EXPECT_FALSE(::IsWindow(frameWindow)) << "the close did not come after the composer";
+    EXPECT_EQ(QuestionsAsked(), source.asks ? 1u : 0u) << "the close asked again";
+    EXPECT_EQ(insidePump_->texts, std::vector<std::string>{});
+    app_.m_pMainWnd = nullptr;
+    frame_ = nullptr;
+    panel_ = nullptr;
   }
 }
 
@@ -300,9 +478,9 @@ TEST_F(WorkWithMessagesTest, ALoadFillsItsListWholeBeforeTheCloseAndRefusesASeco
   EXPECT_EQ(CustomerColumn(0), expected);
   EXPECT_EQ(compacted, 0);
   EXPECT_TRUE(g_pDb->IsOpen());
-  EXPECT_EQ(Said(Refusal("正在读取数据")), 2u) << AllSaid() << "the second load, the compaction";
-  EXPECT_EQ(QuestionsAsked(), 1u);
   ExpectTheCloseWaitedForTheWork(visitor);
+  // Said once the work had ended.
+  EXPECT_EQ(Said(Refusal("正在读取数据")), 2u) << AllSaid() << "the second load, the compaction";
 }
 
 // While a load runs: a card laid on the reader waits for the next tick
@@ -364,9 +542,9 @@ TEST_F(WorkWithMessagesTest, TheCardSearchsRecountCommitsAndListsBeforeTheClose)
   EXPECT_EQ(Value("select * from dbset where 变量名='需要重算升级'", "值"), "0");
   EXPECT_EQ(g_pCardList->GetItemCount(),
             Count("select count(*) as n from 会员卡 where 待升级<>0 and 卡名<>'推荐人'"));
-  EXPECT_EQ(Said(Refusal("正在重算升级条件")), 1u) << AllSaid() << "the second search";
-  EXPECT_EQ(QuestionsAsked(), 1u);
   ExpectTheCloseWaitedForTheWork(visitor);
+  // Said once the work had ended.
+  EXPECT_EQ(Said(Refusal("正在重算升级条件")), 1u) << AllSaid() << "the second search";
 }
 
 // ---- the customer records' deletion ----
@@ -387,10 +565,10 @@ TEST_F(WorkWithMessagesTest, ADeletionWithItsCardsIsStoredWholeBeforeTheClose) {
   // Every card the records named was recomputed in the same transaction.
   EXPECT_EQ(Count("select count(*) as n from 会员卡 where 积分<>0"), 0);
   EXPECT_EQ(g_pCustomerList->GetItemCount(), 0);
-  EXPECT_EQ(Said(Refusal("正在删除记录")), 1u) << AllSaid() << "the second deletion";
-  EXPECT_EQ(QuestionsAsked(), 1u);
   EXPECT_EQ(Said("部分记录删除失败!"), 0u);
   ExpectTheCloseWaitedForTheWork(visitor);
+  // Said once the work had ended.
+  EXPECT_EQ(Said(Refusal("正在删除记录")), 1u) << AllSaid() << "the second deletion";
 }
 
 // ---- a count of the statistics ----
@@ -405,9 +583,9 @@ TEST_F(WorkWithMessagesTest, ACountOfTheStatisticsAddsEveryRowOnceBeforeTheClose
 
   EXPECT_EQ(page->m_yearTally["A"], kRecords / 2);
   EXPECT_EQ(page->m_yearTally["B"], kRecords / 2);
-  EXPECT_EQ(Said(Refusal("正在统计数据")), 1u) << AllSaid() << "the second count";
-  EXPECT_EQ(QuestionsAsked(), 1u);
   ExpectTheCloseWaitedForTheWork(visitor);
+  // Said once the work had ended.
+  EXPECT_EQ(Said(Refusal("正在统计数据")), 1u) << AllSaid() << "the second count";
 }
 
 // ---- the cards' points recomputed at the start ----
@@ -435,9 +613,9 @@ TEST_F(WorkWithMessagesTest, TheStartsPointsRecomputationCommitsBeforeTheClose) 
   EXPECT_EQ(Value("select * from dbset where 变量名='重新计算积分'", "值"), "0");
   // Each card's points are its record's amount at a rate of 1.
   EXPECT_EQ(Value("select 积分 from 会员卡 where 卡号='91000007'", "积分"), "700");
-  EXPECT_EQ(Said(Refusal("正在重算卡积分")), 1u) << AllSaid() << "the compaction";
-  EXPECT_EQ(QuestionsAsked(), 1u);
   ExpectTheCloseWaitedForTheWork(visitor);
+  // Said once the work had ended.
+  EXPECT_EQ(Said(Refusal("正在重算卡积分")), 1u) << AllSaid() << "the compaction";
 }
 
 // ---- a sort ----
@@ -469,9 +647,9 @@ TEST_F(WorkWithMessagesTest, ASortEndsWholeBeforeTheCloseAndRefusesAnotherClick)
   EXPECT_EQ(ids.back(), "1");
   EXPECT_EQ(ids, sorted);
   EXPECT_EQ(static_cast<int>(ids.size()), kPageReloadRows);
-  EXPECT_EQ(Said(Refusal("正在排序")), 1u) << AllSaid() << "the second click";
-  EXPECT_EQ(QuestionsAsked(), 1u);
   ExpectTheCloseWaitedForTheWork(visitor);
+  // Said once the work had ended.
+  EXPECT_EQ(Said(Refusal("正在排序")), 1u) << AllSaid() << "the second click";
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "app/shown_instance.h"
 #include "app/frame/main_frame.h"
 #include "app/frame/main_panel.h"
+#include "app/list_loaders.h"
 #include "app/res/frame_ids.h"
 #include "app/startup/about_dlg.h"
 #include "app/startup/database_wait.h"
@@ -449,6 +450,54 @@ TEST_F(AppStartupTest, LoginOpensTheMainWindowAndCancelEndsTheRun) {
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
   EXPECT_EQ(ZV_Common::Singleton<CMainFrame>::Instance(), nullptr);
   EXPECT_EQ(ZV_Common::Singleton<dlg_main>::InstancePtr(), nullptr);
+}
+
+// A start that must finish an interrupted recomputation of the cards'
+// points (its mark not 0) runs it before the main window shows; the
+// customer page's first load, which the program starts itself, comes in
+// through the recomputation's pump and waits for its end: no box, and the
+// page lists its newest customers.
+TEST_F(AppStartupTest, AStartAfterAnInterruptedRecomputationListsTheCustomersWithoutABox) {
+  constexpr int kCustomers = 120;
+  AddTemplate();
+  AddBackgrounds();
+  std::filesystem::create_directories(File("data"));
+  std::filesystem::copy_file(File(kDbTemplateFile), File("data/db.mdb"));
+  {
+    platform::data::DbError err;
+    auto db = platform::data::Database::Open(File("data/db.mdb"), kDbPassword, &err);
+    ASSERT_TRUE(db) << err.description;
+    const std::string fill =
+        std::string(startuptest::U8(u8"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ")) +
+        std::to_string(kCustomers) +
+        startuptest::U8(u8") INSERT INTO list (先生姓名, 卡号, 套系金额) SELECT '张' || i, '9' || (1000000 + i), "
+                        u8"100 * i FROM n; "
+                        u8"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+        std::to_string(kCustomers) +
+        startuptest::U8(u8") INSERT INTO 会员卡 (卡号, 卡名, 先生姓名, 积分) SELECT '9' || (1000000 + i), '金卡', "
+                        u8"'张' || i, 0 FROM n; "
+                        u8"UPDATE dbset SET 值 = '1' WHERE 变量名 = '重新计算积分'");
+    ASSERT_EQ(sqlite3_exec(db->Handle(), fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db->Handle());
+  }
+  platform::MessageBoxRecorder boxes(IDOK);
+  {
+    startuptest::ClockPusher clock;
+    LoginAnswer enter(IDOK);
+    EXPECT_TRUE(theApp.InitInstance());
+    ASSERT_NE(theApp.m_pMainWnd, nullptr);
+    Pump(300);  // the customer page's first load
+  }
+  for (const auto& call : boxes.Calls()) ADD_FAILURE() << "a box said: " << call.text;
+  ASSERT_NE(g_pCustomerList, nullptr);
+  CHeaderCtrl* header = g_pCustomerList->GetHeaderCtrl();
+  EXPECT_GT(header ? header->GetItemCount() : 0, 0) << "the customer list has no columns";
+  EXPECT_EQ(g_pCustomerList->GetItemCount(), kPageReloadRows);
+  ASSERT_NE(g_pDb, nullptr);
+  g_pDb->Query("select * from dbset where 变量名='重新计算积分'");
+  CString mark;
+  g_pDb->GetFieldString("值", &mark);
+  EXPECT_STREQ(mark, "0") << "the recomputation did not end";
 }
 
 // From the splash to the main window with its first page, every frame a
