@@ -224,13 +224,15 @@ TEST_F(ComposeSendTest, WhileTheRowsAreStoredTheWindowsOwnWorkWaitsAndASecondSen
   // No batch of the rows that were undone went to the worker.
   EXPECT_TRUE(Q(*window_).sendsOut().empty());
   EXPECT_EQ(Q(*window_).batch().stage, SmsQueueWindowTestView::Stage::None);
-  // The second 发送 is refused with a word while the store runs, then the
-  // store's own outcome is told.
-  ASSERT_EQ(boxes_->Calls().size(), 2u);
-  EXPECT_EQ(boxes_->Calls()[0].text, "正在提交短信到发送队列，请等它完成后再试。");
-  EXPECT_EQ(boxes_->Calls()[1].text, "短信提交失败!没有一条短信进入发送队列。");
+  // The store's own outcome is told; the second 发送, refused while the
+  // store ran, says so once the send has ended: no box stood the store
+  // still.
+  ASSERT_EQ(boxes_->Calls().size(), 1u);
+  EXPECT_EQ(boxes_->Calls()[0].text, "短信提交失败!没有一条短信进入发送队列。");
   // The held tick runs afterwards, and finds nothing to send.
   Pump();
+  ASSERT_EQ(boxes_->Calls().size(), 2u);
+  EXPECT_EQ(boxes_->Calls()[1].text, "正在提交短信到发送队列，请等它完成后再试。");
   EXPECT_TRUE(Q(*window_).sendsOut().empty());
   EXPECT_TRUE(QueuedTexts().empty());
   EXPECT_EQ(page_.m_list.GetItemCount(), 101);
