@@ -123,10 +123,10 @@ int QueryForFill(CListCtrl* list, bool keepRows, CDbManager* db = g_pDb, const c
 }
 
 // The statement each list was last filled by: a fill by the same statement
-// reads the list's rows again, and keeps its view on the same rows; another
-// statement's rows are shown from their top. Rows added to those listed
-// come in without moving the view either. The selection, the focus and the
-// selection mark follow their rows (by ID) whichever it is.
+// reads the list's rows again, and keeps the selection, the focus, the
+// selection mark and the view on the same rows (by ID); another statement's
+// rows are a new set, shown from their top with nothing chosen. Rows added
+// to those listed come in keeping the marks and the view too.
 RefillView ViewOfFill(CListCtrl* list, const char* sql, bool keepRows) {
   static std::unordered_map<HWND, std::string> lastStatements;
   for (auto it = lastStatements.begin(); it != lastStatements.end();)

@@ -4,10 +4,10 @@
 // the pages' globals. The long loads (over 100 ms from their start, the
 // statement included) show the progress window, handle waiting messages at
 // paced steps and stop when the user cancels, keeping what they loaded.
-// Every fill keeps the user's marks on the rows by their IDs (column 0):
-// the selection, the focus and the selection mark; a fill by the statement
-// the list was last filled by keeps the first row in view on the same row,
-// another statement's rows show from their top (controls/list_marks.h).
+// A fill by the statement the list was last filled by keeps the user's
+// marks on the rows by their IDs (column 0): the selection, the focus, the
+// selection mark and the first row in view; another statement's rows show
+// from their top with nothing chosen (controls/list_marks.h).
 // While a fill that handles messages runs, its list takes no click or key.
 #pragma once
 

@@ -19,7 +19,9 @@ const CString& SmsQueueList::Text(int index, int column) const {
 }
 
 int SmsQueueList::Add(std::vector<SmsQueueRow> rows, bool onTop) {
-  Marks marks = ReadMarks();
+  // Rows added below move none of those there: the control keeps their
+  // states by place, and the marks need no reading (a fill's page).
+  const Marks marks = onTop ? ReadMarks() : Marks();
   int added = 0;
   for (SmsQueueRow& row : rows) {
     if (!ids_.insert(row.id).second) continue;
@@ -88,45 +90,26 @@ std::vector<long> SmsQueueList::SelectedIds(int state) const {
 }
 
 SmsQueueList::Marks SmsQueueList::ReadMarks() const {
-  Marks marks;
-  if (!list_ || !list_->GetSafeHwnd()) return marks;
-  for (long id : SelectedIds()) marks.selected.insert(id);
-  marks.focus = IdAt(list_->GetNextItem(-1, LVNI_FOCUSED));
-  marks.mark = IdAt(list_->GetSelectionMark());
-  marks.top = list_->GetTopIndex();
-  marks.shown.reserve(rows_.size());
-  for (const SmsQueueRow& row : rows_) marks.shown.push_back(row.id);
-  return marks;
+  if (!list_ || !list_->GetSafeHwnd()) return Marks();
+  std::vector<long> ids;
+  ids.reserve(rows_.size());
+  for (const SmsQueueRow& row : rows_) ids.push_back(row.id);
+  MarkPlaces at;
+  if (list_->GetSelectedCount() > 0)
+    for (int i = list_->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list_->GetNextItem(i, LVNI_SELECTED))
+      at.chosen.push_back(i);
+  at.focus = list_->GetNextItem(-1, LVNI_FOCUSED);
+  at.mark = list_->GetSelectionMark();
+  at.top = list_->GetTopIndex();
+  return Marks(std::move(ids), at);
 }
 
-void SmsQueueList::KeepView(const Marks& marks) {
-  if (Count() == 0 || marks.shown.empty()) return;
-  // Rows that came and went below the view leave it as it was.
+void SmsQueueList::KeepView(int top) {
   const int at = list_->GetTopIndex();
-  if (marks.top == at && at < Count() && static_cast<size_t>(at) < marks.shown.size() &&
-      At(at).id == marks.shown[static_cast<size_t>(at)])
-    return;
-  std::unordered_map<long, int> now;
-  now.reserve(rows_.size());
-  for (int i = 0; i < Count(); ++i) now.emplace(At(i).id, i);
-  // The first row in view, else the first below it that stays, else the
-  // nearest above it that stays, else the top.
-  const int shown = static_cast<int>(marks.shown.size());
-  const int top = std::clamp(marks.top, 0, shown - 1);
-  auto stays = [&](int i, int* index) {
-    auto it = now.find(marks.shown[static_cast<size_t>(i)]);
-    if (it == now.end()) return false;
-    *index = it->second;
-    return true;
-  };
-  int wanted = 0;
-  bool found = false;
-  for (int i = top; i < shown && !found; ++i) found = stays(i, &wanted);
-  for (int i = top - 1; i >= 0 && !found; --i) found = stays(i, &wanted);
-  if (wanted == at) return;
+  if (top == at) return;
   CRect row;
   if (!list_->GetItemRect(at, &row, LVIR_BOUNDS) || row.Height() <= 0) return;
-  list_->Scroll(CSize(0, (wanted - at) * row.Height()));
+  list_->Scroll(CSize(0, (top - at) * row.Height()));
 }
 
 void SmsQueueList::Show(const Marks& marks) {
@@ -134,17 +117,17 @@ void SmsQueueList::Show(const Marks& marks) {
   // The control keeps its states by position: rows that moved take theirs
   // along, the rest are cleared.
   list_->SetItemCountEx(Count(), LVSICF_NOSCROLL);
-  KeepView(marks);
-  if (marks.selected.empty() && !marks.focus && !marks.mark) return;
+  if (Count() == 0 || marks.Empty()) return;
+  std::unordered_map<long, int> now;
+  now.reserve(rows_.size());
+  for (int i = 0; i < Count(); ++i) now.emplace(At(i).id, i);
+  const MarkPlaces at = marks.PlaceAmong(now);
+  KeepView(at.top);
+  if (marks.Unmarked()) return;
   list_->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  int markAt = -1;
-  for (int i = 0; i < Count(); ++i) {
-    const long id = At(i).id;
-    UINT state = (marks.selected.count(id) ? LVIS_SELECTED : 0) | (id == marks.focus ? LVIS_FOCUSED : 0);
-    if (state) list_->SetItemState(i, state, state);
-    if (id == marks.mark) markAt = i;
-  }
-  list_->SetSelectionMark(markAt);
+  for (int i : at.chosen) list_->SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+  if (at.focus >= 0) list_->SetItemState(at.focus, LVIS_FOCUSED, LVIS_FOCUSED);
+  list_->SetSelectionMark(at.mark);
 }
 
 void SmsQueueList::BeginRead() { read_ = Read{true, {}, {}}; }

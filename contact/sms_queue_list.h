@@ -11,9 +11,11 @@
 // and go, what the user made of the list stays on the rows she made it on,
 // by their IDs: the selection, the focus, the selection mark (where
 // Shift+click, Shift+End and Shift+arrows extend from) and the first row in
-// view. A chosen row that leaves is no longer chosen; when the first row in
-// view leaves, the first row below it that stays comes to the top of the
-// view (else the nearest above it, else the list's top).
+// view, placed again by the one rule every list keeps (controls/list_marks.h):
+// a chosen row that leaves is no longer chosen; when the focused, the
+// marked or the first row in view leaves, its mark passes to the first row
+// below it that stays (else the nearest above it; the view, else the
+// list's top).
 //
 // A list is read again from the table when another program changed the
 // file: its rows come in a page at a time while it goes on changing as
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "app/columns.h"
+#include "controls/list_marks.h"
 #include "platform/afx/afx_ctrl_common.h"
 #include "platform/base/cstring.h"
 
@@ -86,22 +89,15 @@ class SmsQueueList {
   bool Reading() const { return read_.active; }
 
  private:
-  // The control learns the new number of rows; selection, focus, the
-  // selection mark and the first row in view move with their rows (by ID),
-  // the other rows' stay clear.
-  struct Marks {
-    std::unordered_set<long> selected;
-    long focus = 0, mark = 0;
-    // The rows' IDs as the control showed them, and the first in view.
-    std::vector<long> shown;
-    int top = 0;
-  };
+  // The list's marks, by the rows' IDs (controls/list_marks.h).
+  using Marks = RowMarks<long>;
   Marks ReadMarks() const;
   int Add(std::vector<SmsQueueRow> rows, bool onTop);
+  // The control learns the new number of rows; the marks go back on their
+  // rows by the keeper's rule, the other rows' stay clear.
   void Show(const Marks& marks);
-  // Scrolls the control so that the first row in view is the one the
-  // marks name (see above).
-  void KeepView(const Marks& marks);
+  // Scrolls the control so that row `top` comes first in view.
+  void KeepView(int top);
   long IdAt(int index) const { return index >= 0 && index < Count() ? At(index).id : 0; }
 
   CListCtrl* list_ = nullptr;

@@ -4,23 +4,13 @@
 
 #include <algorithm>
 
-namespace {
-
-// A row's key: its text, and after a text seen before, its turn among the
-// rows with that text.
-std::string KeyOf(std::string text, std::unordered_map<std::string, int>& seen) {
+std::string TurnKey(std::string text, std::unordered_map<std::string, int>& seen) {
   const int turn = seen[text]++;
   if (turn > 0) text += '\x1f' + std::to_string(turn);
   return text;
 }
 
-// Where each key stands in `keys`.
-std::unordered_map<std::string, int> PlacesOf(const std::vector<std::string>& keys) {
-  std::unordered_map<std::string, int> at;
-  at.reserve(keys.size());
-  for (int i = 0; i < static_cast<int>(keys.size()); ++i) at.emplace(keys[static_cast<size_t>(i)], i);
-  return at;
-}
+namespace {
 
 bool Live(const CWnd& wnd) { return wnd.GetSafeHwnd() && ::IsWindow(wnd.GetSafeHwnd()); }
 
@@ -50,7 +40,7 @@ std::vector<std::string> ReportListMarks::Keys(const CListCtrl& list, int keyCol
   const int n = list.GetItemCount();
   keys.reserve(static_cast<size_t>(std::max(n, 0)));
   std::unordered_map<std::string, int> seen;
-  for (int i = 0; i < n; ++i) keys.push_back(KeyOf(list.GetItemText(i, keyColumn).GetString(), seen));
+  for (int i = 0; i < n; ++i) keys.push_back(TurnKey(list.GetItemText(i, keyColumn).GetString(), seen));
   return keys;
 }
 
@@ -58,60 +48,36 @@ ReportListMarks ReportListMarks::Read(const CListCtrl& list, int keyColumn) {
   ReportListMarks marks;
   marks.keyColumn_ = keyColumn;
   if (!Live(list)) return marks;
-  marks.keys_ = Keys(list, keyColumn);
-  const int n = static_cast<int>(marks.keys_.size());
-  auto valid = [n](int i) { return i >= 0 && i < n ? i : -1; };
+  std::vector<std::string> keys = Keys(list, keyColumn);
+  const int n = static_cast<int>(keys.size());
+  MarkPlaces at;
   for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0 && i < n; i = list.GetNextItem(i, LVNI_SELECTED))
-    marks.selected_.insert(marks.keys_[static_cast<size_t>(i)]);
-  marks.focus_ = valid(list.GetNextItem(-1, LVNI_FOCUSED));
-  marks.mark_ = valid(list.GetSelectionMark());
-  marks.top_ = std::max(0, std::min(list.GetTopIndex(), n - 1));
+    at.chosen.push_back(i);
+  at.focus = list.GetNextItem(-1, LVNI_FOCUSED);
+  at.mark = list.GetSelectionMark();
+  at.top = list.GetTopIndex();
+  marks.marks_ = RowMarks<std::string>(std::move(keys), at);
   marks.scrollX_ = ScrolledRight(list);
   return marks;
 }
 
-int ReportListMarks::FirstInView(const std::unordered_map<std::string, int>& at) const {
-  const int n = static_cast<int>(keys_.size());
-  // The row that was first in view, else the nearest one still listed.
-  const int first = NearestListed(at, std::min(top_, n - 1));
-  return first < 0 ? 0 : first;
-}
-
-int ReportListMarks::NearestListed(const std::unordered_map<std::string, int>& at, int old) const {
-  if (old < 0) return -1;
-  const int n = static_cast<int>(keys_.size());
-  for (int i = old; i < n; ++i)
-    if (auto it = at.find(keys_[static_cast<size_t>(i)]); it != at.end()) return it->second;
-  for (int i = old - 1; i >= 0; --i)
-    if (auto it = at.find(keys_[static_cast<size_t>(i)]); it != at.end()) return it->second;
-  return -1;
-}
-
 void ReportListMarks::PutBack(CListCtrl& list, RefillView view) const {
   if (!Live(list)) return;
-  const std::unordered_map<std::string, int> at = PlacesOf(Keys(list, keyColumn_));
   // Rows the refill kept may still carry states of their own.
   if (list.GetSelectedCount() > 0 || list.GetNextItem(-1, LVNI_FOCUSED) >= 0)
     list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  for (const std::string& key : selected_)
-    if (auto it = at.find(key); it != at.end()) list.SetItemState(it->second, LVIS_SELECTED, LVIS_SELECTED);
-  // A focused row or selection mark whose row is gone passes to the row
-  // nearest it, so that the keys and Shift go on from where the user was.
-  const int focus = NearestListed(at, focus_);
-  if (focus >= 0) list.SetItemState(focus, LVIS_FOCUSED, LVIS_FOCUSED);
-  list.SetSelectionMark(NearestListed(at, mark_));
-
-  switch (view) {
-    case RefillView::kSameRows:
-      if (!keys_.empty()) ScrollRowToTop(list, FirstInView(at));
-      if (const int dx = scrollX_ - ScrolledRight(list)) list.Scroll(CSize(dx, 0));
-      break;
-    case RefillView::kNewRows:
-      ScrollRowToTop(list, 0);
-      if (focus >= 0) list.EnsureVisible(focus, FALSE);
-      break;
-    case RefillView::kMarksOnly:
-      break;
+  if (view == RefillView::kNewRows) {
+    list.SetSelectionMark(-1);
+    ScrollRowToTop(list, 0);
+    return;
+  }
+  const MarkPlaces at = marks_.PlaceAmong(PlacesOf(Keys(list, keyColumn_)));
+  for (int row : at.chosen) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  if (at.focus >= 0) list.SetItemState(at.focus, LVIS_FOCUSED, LVIS_FOCUSED);
+  list.SetSelectionMark(at.mark);
+  if (view == RefillView::kSameRows) {
+    if (!marks_.Empty()) ScrollRowToTop(list, at.top);
+    if (const int dx = scrollX_ - ScrolledRight(list)) list.Scroll(CSize(dx, 0));
   }
 }
 

@@ -7,14 +7,6 @@
 
 namespace {
 
-// An item's key among the items before it: its text, and after a text seen
-// before, its turn among those with that text.
-std::string TurnKey(std::string text, std::unordered_map<std::string, int>& seen) {
-  const int turn = seen[text]++;
-  if (turn > 0) text += '\x1f' + std::to_string(turn);
-  return text;
-}
-
 std::vector<std::string> BoxKeys(const CListBox& list) {
   std::vector<std::string> keys;
   std::unordered_map<std::string, int> seen;
@@ -52,51 +44,34 @@ void WalkTree(const CTreeCtrl& tree, HTREEITEM parent, const std::string& parent
 ListBoxMarks ListBoxMarks::Read(const CListBox& list) {
   ListBoxMarks marks;
   if (!list.GetSafeHwnd()) return marks;
-  marks.keys_ = BoxKeys(list);
-  const int n = static_cast<int>(marks.keys_.size());
-  auto valid = [n](int i) { return i >= 0 && i < n ? i : -1; };
+  std::vector<std::string> keys = BoxKeys(list);
+  MarkPlaces at;
   marks.several_ = SeveralChosen(list);
   if (marks.several_) {
-    for (int i = 0; i < n; ++i)
-      if (list.GetSel(i) > 0) marks.selected_.insert(marks.keys_[static_cast<size_t>(i)]);
-    marks.anchor_ = valid(list.GetAnchorIndex());
-  } else if (const int chosen = valid(list.GetCurSel()); chosen >= 0) {
-    marks.selected_.insert(marks.keys_[static_cast<size_t>(chosen)]);
+    for (int i = 0, n = static_cast<int>(keys.size()); i < n; ++i)
+      if (list.GetSel(i) > 0) at.chosen.push_back(i);
+    at.mark = list.GetAnchorIndex();
+  } else if (const int chosen = list.GetCurSel(); chosen >= 0) {
+    at.chosen.push_back(chosen);
   }
-  marks.caret_ = valid(list.GetCaretIndex());
-  marks.top_ = std::max(0, std::min(list.GetTopIndex(), n - 1));
+  at.focus = list.GetCaretIndex();
+  at.top = list.GetTopIndex();
+  marks.marks_ = RowMarks<std::string>(std::move(keys), at);
   return marks;
 }
 
 void ListBoxMarks::PutBack(CListBox& list) const {
   if (!list.GetSafeHwnd()) return;
-  std::unordered_map<std::string, int> at;
-  const std::vector<std::string> keys = BoxKeys(list);
-  for (int i = 0; i < static_cast<int>(keys.size()); ++i) at.emplace(keys[static_cast<size_t>(i)], i);
-  auto placeOf = [&](int old) {
-    if (old < 0) return -1;
-    auto it = at.find(keys_[static_cast<size_t>(old)]);
-    return it == at.end() ? -1 : it->second;
-  };
+  const MarkPlaces at = marks_.PlaceAmong(PlacesOf(BoxKeys(list)));
   if (several_) {
     list.SetSel(-1, FALSE);
-    for (const std::string& key : selected_)
-      if (auto it = at.find(key); it != at.end()) list.SetSel(it->second, TRUE);
-    if (const int anchor = placeOf(anchor_); anchor >= 0) list.SetAnchorIndex(anchor);
+    for (int item : at.chosen) list.SetSel(item, TRUE);
+    if (at.mark >= 0) list.SetAnchorIndex(at.mark);
   } else {
-    int chosen = -1;
-    for (const std::string& key : selected_)
-      if (auto it = at.find(key); it != at.end()) chosen = it->second;
-    list.SetCurSel(chosen);
+    list.SetCurSel(at.chosen.empty() ? -1 : at.chosen.front());
   }
-  if (const int caret = placeOf(caret_); caret >= 0) list.SetCaretIndex(caret, FALSE);
-  // The first item in view: the one that was, else the nearest still listed
-  // below it, else above.
-  const int n = static_cast<int>(keys_.size());
-  int top = -1;
-  for (int i = top_; i < n && top < 0; ++i) top = placeOf(i);
-  for (int i = std::min(top_, n) - 1; i >= 0 && top < 0; --i) top = placeOf(i);
-  list.SetTopIndex(std::max(top, 0));
+  if (at.focus >= 0) list.SetCaretIndex(at.focus, FALSE);
+  list.SetTopIndex(at.top);
 }
 
 // ---- trees ----

@@ -49,7 +49,7 @@ class SmsQueueHandTest : public SmsQueueListsTest {
 // IDs, wherever the read puts those rows; a chosen row that left is no
 // longer chosen, and the first row in view that left gives its place to
 // the first below it that stays. Shift+End then extends from the row she
-// clicked.
+// clicked, or, when it left, from the row below it.
 TEST_F(SmsQueueHandTest, AListReadAgainKeepsWhatSheMadeOfItOnItsRows) {
   struct Ids {
     long top, clicked, middle, last;
@@ -104,16 +104,16 @@ TEST_F(SmsQueueHandTest, AListReadAgainKeepsWhatSheMadeOfItOnItsRows) {
     if (!c.middleLeaves) chosen.push_back(ids.middle);
     chosen.push_back(ids.last);
     EXPECT_EQ(SelectedIds(list), chosen);
-    EXPECT_EQ(list.GetSelectionMark(), c.markLeaves ? -1 : rows.IndexOf(ids.clicked)) << "the mark";
+    // The mark on the row she clicked, or when it left on the row below.
+    const long mark = c.markLeaves ? ids.middle : ids.clicked;
+    EXPECT_EQ(list.GetSelectionMark(), rows.IndexOf(mark)) << "the mark";
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), rows.IndexOf(ids.last)) << "the focus";
 
-    if (!c.markLeaves) {
-      QueueKey(VK_END, true);
-      Pump();
-      EXPECT_EQ(static_cast<int>(SelectedIds(list).size()), rows.Count() - rows.IndexOf(ids.clicked))
-          << "Shift+End extends from the row she clicked";
-      EXPECT_EQ(SelectedIds(list).front(), ids.clicked);
-    }
+    QueueKey(VK_END, true);
+    Pump();
+    EXPECT_EQ(static_cast<int>(SelectedIds(list).size()), rows.Count() - rows.IndexOf(mark))
+        << "Shift+End extends from the mark";
+    EXPECT_EQ(SelectedIds(list).front(), mark);
     window_.reset();
   }
 }

@@ -1,8 +1,9 @@
-// The marks a refill keeps: a report list's selection, focus, selection
-// mark and view by row ID (rows coming in above, chosen rows and the first
-// row in view gone, another statement's rows, repeated texts); what Shift
-// extends from after a refill; a list held for a refill taking no input;
-// a list box's and a tree's marks by text.
+// The marks a refill keeps: the one rule (rows coming in above, chosen
+// rows, the focus, the mark and the first row in view gone) on a report
+// list by row ID and on a list box by text; another statement's rows shown
+// from their top with nothing chosen; repeated texts; what Shift extends
+// from after a refill; a list held for a refill taking no input; a list
+// box's and a tree's marks by text.
 #include "controls/list_marks.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "controls/tests/list_input.h"
+#include "controls/tests/marks_rule_cases.h"
 #include "platform/afx/afx_win.h"
 #include "platform/comctl/commctrl.h"
 
@@ -38,17 +40,53 @@ CWnd* MarksHost() {
   return host;
 }
 
-// IDs from `from` down to `to`, newest first as the pages list them.
-std::vector<int> Ids(int from, int to) {
-  std::vector<int> ids;
-  for (int id = from; id >= to; --id) ids.push_back(id);
-  return ids;
-}
+using marksrule::Ids;
+using marksrule::Without;
 
-std::vector<int> Without(std::vector<int> ids, std::initializer_list<int> gone) {
-  for (int g : gone) ids.erase(std::remove(ids.begin(), ids.end(), g), ids.end());
-  return ids;
-}
+// A report list in the rule's cases, its rows known by the ID in sub-item 0.
+class ReportListUnderRule : public marksrule::MarkedList {
+ public:
+  explicit ReportListUnderRule(CListCtrl& list) : list_(list) {}
+  void Put(const std::vector<int>& ids) override {
+    list_.DeleteAllItems();
+    for (int id : ids) {
+      const int row = list_.InsertItem(list_.GetItemCount(), std::to_string(id).c_str());
+      list_.SetItemText(row, 1, ("名" + std::to_string(id)).c_str());
+    }
+  }
+  void Mark(const std::vector<int>& chosen, int focus, int mark, int top) override {
+    Choose(chosen, focus, mark);
+    ScrollToTop(top);
+  }
+  void Choose(const std::vector<int>& chosen, int focus, int mark) {
+    list_.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (int id : chosen) list_.SetItemState(Row(id), LVIS_SELECTED, LVIS_SELECTED);
+    list_.SetItemState(Row(focus), LVIS_FOCUSED, LVIS_FOCUSED);
+    list_.SetSelectionMark(Row(mark));
+  }
+  void ScrollToTop(int id) {
+    CRect r;
+    list_.GetItemRect(0, &r, LVIR_BOUNDS);
+    list_.Scroll(CSize(0, (Row(id) - list_.GetTopIndex()) * r.Height()));
+  }
+  // As the loaders do it.
+  void ReadAgain(const std::vector<int>& ids) override {
+    ReportListRefill refill(list_, RefillView::kSameRows);
+    Put(ids);
+  }
+  std::string Chosen() override { return ChosenIds(list_); }
+  std::string Focus() override { return FocusedId(list_); }
+  std::string MarkRow() override { return MarkId(list_); }
+  std::string Top() override { return TopId(list_); }
+  bool InView(int id) override {
+    const int row = Row(id);
+    return row >= list_.GetTopIndex() && row < list_.GetTopIndex() + list_.GetCountPerPage();
+  }
+
+ private:
+  int Row(int id) { return RowOfId(list_, std::to_string(id)); }
+  CListCtrl& list_;
+};
 
 class ReportMarks : public ::testing::Test {
  protected:
@@ -63,86 +101,36 @@ class ReportMarks : public ::testing::Test {
   void TearDown() override { list_.DestroyWindow(); }
 
   // The list's rows, replaced by these IDs.
-  void Put(const std::vector<int>& ids) {
-    list_.DeleteAllItems();
-    for (int id : ids) {
-      const int row = list_.InsertItem(list_.GetItemCount(), std::to_string(id).c_str());
-      list_.SetItemText(row, 1, ("名" + std::to_string(id)).c_str());
-    }
-  }
+  void Put(const std::vector<int>& ids) { ReportListUnderRule(list_).Put(ids); }
   // A refill by these IDs, as the loaders do it.
   void Refill(const std::vector<int>& ids, RefillView view, bool holdInput = false) {
     ReportListRefill refill(list_, view, holdInput);
     Put(ids);
   }
   int Row(int id) { return RowOfId(list_, std::to_string(id)); }
-  void Choose(std::initializer_list<int> ids, int focus, int mark) {
-    list_.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    for (int id : ids) list_.SetItemState(Row(id), LVIS_SELECTED, LVIS_SELECTED);
-    list_.SetItemState(Row(focus), LVIS_FOCUSED, LVIS_FOCUSED);
-    list_.SetSelectionMark(Row(mark));
-  }
-  void ScrollToTop(int id) {
-    CRect r;
-    list_.GetItemRect(0, &r, LVIR_BOUNDS);
-    list_.Scroll(CSize(0, (Row(id) - list_.GetTopIndex()) * r.Height()));
-  }
+  void Choose(const std::vector<int>& ids, int focus, int mark) { ReportListUnderRule(list_).Choose(ids, focus, mark); }
+  void ScrollToTop(int id) { ReportListUnderRule(list_).ScrollToTop(id); }
 
   CListCtrl list_;
 };
 
-// Rows 100..71 listed, 95 94 93 chosen from 95 (the mark) to 93 (the
-// focus), 96 first in view; then the list is read again.
-TEST_F(ReportMarks, ARefillKeepsTheMarksOnTheSameRows) {
-  struct Case {
-    const char* name;
-    std::vector<int> after;
-    RefillView view;
-    std::string chosen, focus, mark;
-    // The first row in view; or, when it is empty, a row in view (the
-    // list's end can hold the row wanted on top no further up).
-    std::string top, shown = "";
-  } const cases[] = {
-      {"ten rows come in above", Ids(110, 71), RefillView::kSameRows, "95 94 93 ", "93", "95", "96"},
-      {"a chosen row is gone", Without(Ids(100, 71), {94}), RefillView::kSameRows, "95 93 ", "93", "95", "96"},
-      {"the focus and the mark are gone: on the rows below them", Without(Ids(110, 71), {95, 93}),
-       RefillView::kSameRows, "94 ", "92", "94", "96"},
-      {"the first row in view is gone: the next one below", Without(Ids(110, 71), {96, 95}), RefillView::kSameRows,
-       "94 93 ", "93", "94", "94"},
-      {"every row from it down is gone: the nearest above", Ids(110, 97), RefillView::kSameRows, "", "97", "97", "",
-       "97"},
-      {"another statement's rows: from their top", Ids(96, 60), RefillView::kNewRows, "95 94 93 ", "93", "95",
-       "96"},
-  };
-  for (const Case& c : cases) {
-    Put(Ids(100, 71));
-    Choose({95, 94, 93}, 93, 95);
-    ScrollToTop(96);
-    ASSERT_EQ(TopId(list_), "96");
-    Refill(c.after, c.view);
-    EXPECT_EQ(ChosenIds(list_), c.chosen) << c.name;
-    EXPECT_EQ(FocusedId(list_), c.focus) << c.name;
-    EXPECT_EQ(MarkId(list_), c.mark) << c.name;
-    if (!c.top.empty()) {
-      EXPECT_EQ(TopId(list_), c.top) << c.name;
-    }
-    if (!c.shown.empty()) {
-      const int row = Row(std::stoi(c.shown));
-      EXPECT_TRUE(row >= list_.GetTopIndex() && row < list_.GetTopIndex() + list_.GetCountPerPage()) << c.name;
-    }
-  }
+TEST_F(ReportMarks, ARefillKeepsTheMarksByTheRule) {
+  ReportListUnderRule list(list_);
+  marksrule::RunRuleCases(list);
 }
 
-// Another statement's rows are shown from their top, as far down as the
-// focused row needs.
-TEST_F(ReportMarks, AnotherStatementsRowsShowTheFocusedRow) {
+// Another statement's rows are a new set: shown from their first row, and
+// nothing chosen before them stays chosen, focused or marked, not even a
+// row they list again (here at their end, out of sight).
+TEST_F(ReportMarks, AnotherStatementsRowsShowFromTheirTopWithNothingChosen) {
   Put(Ids(100, 71));
-  Choose({75}, 75, 75);
-  Refill(Ids(200, 75), RefillView::kNewRows);
-  EXPECT_EQ(ChosenIds(list_), "75 ");
-  const int row = Row(75);
-  EXPECT_GE(row, list_.GetTopIndex());
-  EXPECT_LT(row, list_.GetTopIndex() + list_.GetCountPerPage());
+  Choose({75, 74}, 75, 75);
+  ScrollToTop(80);
+  Refill(Ids(200, 74), RefillView::kNewRows);
+  EXPECT_EQ(TopId(list_), "200");
+  EXPECT_EQ(ChosenIds(list_), "");
+  EXPECT_EQ(FocusedId(list_), "-");
+  EXPECT_EQ(MarkId(list_), "-");
 }
 
 // Rows whose key text repeats keep their own marks by their turn: the
@@ -286,6 +274,65 @@ TEST_F(BoxAndTreeMarks, AListBoxKeepsItsChoiceAndViewByName) {
   marks.PutBack(box_);
   EXPECT_EQ(box_.GetCurSel(), -1);
   EXPECT_EQ(BoxText(box_.GetTopIndex()), "b4");
+}
+
+// A list box where several items may be chosen, in the rule's cases: its
+// items known by their text, the caret its focus and the anchor what Shift
+// extends from.
+class ListBoxUnderRule : public marksrule::MarkedList {
+ public:
+  explicit ListBoxUnderRule(CListBox& box) : box_(box) {}
+  void Put(const std::vector<int>& ids) override {
+    box_.ResetContent();
+    for (int id : ids) box_.AddString(std::to_string(id).c_str());
+  }
+  void Mark(const std::vector<int>& chosen, int focus, int mark, int top) override {
+    box_.SetSel(-1, FALSE);
+    for (int id : chosen) box_.SetSel(Index(id), TRUE);
+    box_.SetAnchorIndex(Index(mark));
+    box_.SetCaretIndex(Index(focus), FALSE);
+    box_.SetTopIndex(Index(top));
+  }
+  void ReadAgain(const std::vector<int>& ids) override {
+    const ListBoxMarks marks = ListBoxMarks::Read(box_);
+    Put(ids);
+    marks.PutBack(box_);
+  }
+  std::string Chosen() override {
+    std::string ids;
+    for (int i = 0; i < box_.GetCount(); ++i)
+      if (box_.GetSel(i) > 0) ids += Text(i) + " ";
+    return ids;
+  }
+  std::string Focus() override { return Text(box_.GetCaretIndex()); }
+  std::string MarkRow() override { return Text(box_.GetAnchorIndex()); }
+  std::string Top() override { return Text(box_.GetTopIndex()); }
+  bool InView(int id) override {
+    CRect client;
+    box_.GetClientRect(&client);
+    const int shown = client.Height() / std::max(1, box_.GetItemHeight(0));
+    const int at = Index(id);
+    return at >= box_.GetTopIndex() && at < box_.GetTopIndex() + shown;
+  }
+
+ private:
+  int Index(int id) { return box_.FindStringExact(-1, std::to_string(id).c_str()); }
+  std::string Text(int i) {
+    if (i < 0 || i >= box_.GetCount()) return "-";
+    CString t;
+    box_.GetText(i, t);
+    return t.GetString();
+  }
+  CListBox& box_;
+};
+
+TEST_F(BoxAndTreeMarks, AListBoxOfSeveralChosenKeepsItsMarksByTheRule) {
+  CListBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                         CRect(0, 120, 150, 280), MarksHost(), 4));
+  ListBoxUnderRule list(box);
+  marksrule::RunRuleCases(list);
+  box.DestroyWindow();
 }
 
 // A tree read again with a type coming in above: the selected product, the

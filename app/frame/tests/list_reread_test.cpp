@@ -2,7 +2,8 @@
 // frame and panel: a click on a row, the list read again with rows come in
 // above (another desk's), then Shift+End; and a chosen row another desk
 // deleted, no longer chosen after the next read, Shift going on from the
-// row below it.
+// row below it. Another statement's rows (a search, 最近客户 after one)
+// shown from their first row with nothing chosen.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +11,10 @@
 
 #include "app/frame/tests/main_panel_fixture.h"
 #include "app/list_loaders.h"
+#include "controls/list_helpers.h"
 #include "controls/tests/list_input.h"
+#include "records/customer_page.h"
+#include "records/customer_search.h"
 
 namespace {
 
@@ -114,6 +118,76 @@ TEST_F(ListRereadTest, ARereadKeepsTheClickedRowTheAnchorAndTheView) {
     Pump();
     EXPECT_EQ(ChosenIds(list), chosen.substr(clicked.size() + 1));
     EXPECT_EQ(MarkId(list), below);
+  }
+}
+
+// The customers' list on 最近客户 or a search of the 资料查询 pane: she
+// clicks a row far down (one the next statement lists too), then runs the
+// other one. Its rows show from the first, nothing chosen; a click on the
+// first row in view and Shift+End then choose every row listed.
+TEST_F(ListRereadTest, AnotherStatementsRowsShowFromTheirTopWithNothingChosen) {
+  constexpr int kCustomers = 60;
+  for (int i = 1; i <= kCustomers; ++i)
+    Sql("insert into list (客户编号,先生姓名,咨询日期) values ('C" + std::to_string(i) + "','先生" + std::to_string(i) +
+        "','2026-05-01')");
+  OpenFrame();
+  paneltest::RunClock(100);  // the customer page's first load
+  panel_->SelectTab(dlg_main::kTabCustomers);
+  Pump();
+  dlg_clientdata* page = dlg_clientdata::InstancePtr();
+  ASSERT_NE(page, nullptr);
+  dlg_listfindok* pane = page->m_pSearchPane;
+  ASSERT_NE(pane, nullptr);
+  auto press = [pane](int id) {
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(pane->m_hWnd, id)));
+    Pump();
+  };
+  // Every customer: each 客户编号 holds a C.
+  auto search = [&] {
+    pane->m_field.SetCurSel(pane->m_field.FindStringExact(-1, "客户编号"));
+    pane->m_keyword.SetWindowText("C");
+    pane->m_inResults.SetCheck(BST_UNCHECKED);
+    SetDateCtrlText(&pane->m_from, "2025-06-01");
+    SetDateCtrlText(&pane->m_to, "2026-12-31");
+    press(IDOK);
+  };
+  auto recent = [&] { press(IDC_LISTFIND_RECENT); };
+  struct Case {
+    const char* name;
+    std::function<void()> first, then;
+    int rows;  // what the second statement lists
+  } const cases[] = {
+      {"a search after 最近客户", recent, search, kCustomers},
+      {"最近客户 after a search", search, recent, kPageReloadRows},
+  };
+  CListCtrl& list = *g_pCustomerList;
+  // Each click a click of its own, not the second of a double one (which
+  // would open the record).
+  auto click = [&list](int row) {
+    platform::FakeClock::Advance(1000);
+    listinput::ClickRow(list, row);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.first();
+    // A row both statements list, far down the first one's.
+    const int row = RowOfId(list, "15");
+    ASSERT_GE(row, 0);
+    list.EnsureVisible(row, FALSE);
+    Pump();
+    click(row);
+    ASSERT_EQ(ChosenIds(list), "15 ");
+
+    c.then();
+    ASSERT_EQ(list.GetItemCount(), c.rows);
+    EXPECT_EQ(list.GetTopIndex(), 0);
+    EXPECT_EQ(ChosenIds(list), "");
+    EXPECT_EQ(MarkId(list), "-");
+    EXPECT_EQ(listinput::FocusedId(list), "-");
+
+    click(list.GetTopIndex());
+    listinput::Key(VK_END, platform::display::kModShift);
+    EXPECT_EQ(list.GetSelectedCount(), static_cast<UINT>(c.rows));
   }
 }
 
