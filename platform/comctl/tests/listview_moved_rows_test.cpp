@@ -193,6 +193,38 @@ TEST_F(ListViewMovedRowsTest, APressUnderWayWhenRowsMoveLosesItsRow) {
   EXPECT_EQ(Of(NM_CLICK)[0].item, -1);
 }
 
+// The button goes down on row 3 and is still down, its press the last
+// input queued, when the program moves the rows; the release comes after.
+// The press was aimed at the row that moved away: it acts on nothing, no
+// click is told, and its release goes with it.
+TEST_F(ListViewMovedRowsTest, APressQueuedAloneBeforeRowsMovedActsOnNothing) {
+  struct Case {
+    const char* change;
+    bool owner;
+    std::function<void()> make;
+    std::vector<int> selected;  // row 1's selection, where it went
+  };
+  const Case cases[] = {
+      {"a row inserted above", false, [this] { InsertAt(0); }, {2}},
+      {"a row deleted above", false, [this] { SendMessageW(list, LVM_DELETEITEM, 2, 0); }, {1}},
+      {"the owner's rows counted anew", true, [this] { SendMessageW(list, LVM_SETITEMCOUNT, 41, LVSICF_NOSCROLL); },
+       {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    MakeRows(40, c.owner);
+    QueueClick(3, false, /*down=*/true, /*up=*/false);
+    c.make();
+    Later();
+    QueueClick(3, false, /*down=*/false, /*up=*/true);
+    wmtest::Pump();
+    EXPECT_EQ(Selected(), c.selected);
+    EXPECT_EQ(Mark(), c.selected.front());
+    EXPECT_TRUE(Of(NM_CLICK).empty());
+    Close();
+  }
+}
+
 // In one millisecond, as a fast machine does it: input still waiting from
 // before (a press elsewhere), the rows moved, then the user's click queued:
 // the click came after the move and acts; the press that waited does not.
