@@ -256,9 +256,18 @@ void CDbManager::SetOutcomeFromRecordset() {
   SetOutcome(FailureOf(m_pRecordset->m_lastErrorKind), m_pRecordset->m_lastErrorText);
 }
 
+CDbManager::Held::Held(CDbManager& db) : m_db(db) { ::EnterCriticalSection(&m_db.m_lock.m_sect); }
+CDbManager::Held::~Held() { ::LeaveCriticalSection(&m_db.m_lock.m_sect); }
+
 int CDbManager::Open(CString path, CString password) {
-  // Another thread's look at the file (DataVersionNow) finds the
-  // connection whole, or none.
+  // The connection opened here takes no lock of its own on its calls (one
+  // thread at a time, the data layer assumes). What keeps it so is m_lock:
+  // every use of the connection, its command and its row set, by any
+  // thread, holds it: each call of the manager for its length, a
+  // transaction from its begin to its end, and a caller's own reads off
+  // the row set through Held. Nothing may reach m_pDatabase, m_pCommand or
+  // m_pRecordset without it. Another thread's look at the file
+  // (DataVersionNow) finds the connection whole, or none.
   SectionLock lock(m_lock);
   ForgetTransaction();
   m_dataVersion = NextDataVersion();

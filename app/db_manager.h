@@ -162,7 +162,25 @@ class CDbManager {
   CADOCommand* m_pCommand = nullptr;
   CADORecordset* m_pRecordset = nullptr;
   CADODatabase* m_pDatabase = nullptr;
+  // Keeps the connection, its command and its row set to one thread at a
+  // time (the connection has no lock of its own: see Open). Every call of
+  // the manager holds it; a caller's own run of reads off the row set holds
+  // it through Held.
   CCriticalSection m_lock;
+
+  // The manager held by the calling thread for as long as this lives: for
+  // reads of the row set that are not the manager's own calls (the names
+  // of its columns). Held again by a thread that holds it already.
+  class Held {
+   public:
+    explicit Held(CDbManager& db);
+    ~Held();
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+   private:
+    CDbManager& m_db;
+  };
 
  private:
   void SetOutcome(DbFailure failure, const CString& text = CString());

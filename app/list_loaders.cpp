@@ -198,8 +198,12 @@ int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* li
   // through; its marks are back before it does again.
   ReportListRefill refill(*list, ViewOfFill(list, g_szSql, keepRows), true);
   int n = QueryForFill(list, keepRows);
+  if (!keepRows) ForgetListedDigests(list);
   if (n < 0) return 0;
-  std::vector<Row> rows = ReadRows(n, columns, AllEntries(count));
+  // The list keeps a digest of every column of each row, for its delete to
+  // compare the whole row (the page lists show only some of a table's).
+  std::vector<RowDigest> digests;
+  std::vector<Row> rows = ReadRows(n, columns, AllEntries(count), g_pDb, &digests);
 
   ProgressPacer pacer(kFillStatus, start);
   int added = 0;
@@ -210,6 +214,7 @@ int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* li
     const Row& row = rows[r];
     if (list->InsertItem(0, row[0].GetString()) < 0) break;
     for (int i = 1; i < count; ++i) list->SetItemText(0, i, ListCellText(columns[i], row[i]));
+    KeepListedDigest(list, row[0], std::move(digests[r]));
     ++added;
   }
   refill.End();

@@ -37,8 +37,10 @@ const char* ListCellText(const ColumnDef& entry, const CString& text);
 
 // Runs g_szSql and adds every row on top of the list (so the list ends in
 // the reverse of the statement's order), one sub-item per table entry; a
-// date entry that was never entered reads "未填写". keepRows adds to the
-// rows already there. With showCount, reports the number of rows added.
+// date entry that was never entered reads "未填写". Each row's digest of
+// every column the statement read is kept for the list's delete
+// (row_digest.h). keepRows adds to the rows already there. With
+// showCount, reports the number of rows added.
 // Returns the rows added.
 int FillListFromSql(bool showCount, ColumnDef* columns, int count, CListCtrl* list, bool keepRows);
 // The same without progress window, pumping, cancel, date texts or message.

@@ -19,34 +19,61 @@ namespace {
 constexpr uint64_t kDigestOffset = 14695981039346656037ull;
 constexpr uint64_t kDigestPrime = 1099511628211ull;
 
-// The manager's lock for a read of its row set that is not one of its own
-// calls.
-class RowSetLock {
- public:
-  explicit RowSetLock(CDbManager* db) : db_(db) { ::EnterCriticalSection(&db_->m_lock.m_sect); }
-  ~RowSetLock() { ::LeaveCriticalSection(&db_->m_lock.m_sect); }
-  RowSetLock(const RowSetLock&) = delete;
-  RowSetLock& operator=(const RowSetLock&) = delete;
-
- private:
-  CDbManager* db_;
-};
-
 // The rows a list keeps, by the row's ID.
 using ListDigests = std::unordered_map<std::string, RowDigest>;
 
-std::map<HWND, ListDigests>& KeptDigests() {
-  static auto* kept = new std::map<HWND, ListDigests>;
+// A list's digests live exactly as long as its window: the first digest a
+// list keeps puts the keeper's window procedure in front of the list's
+// own, and the list's WM_NCDESTROY takes its digests away with it, so that
+// a window given the same handle later finds none. Should another
+// procedure have been put in front of the keeper's since, the list's
+// WM_NCDESTROY might never come here: its digests are no longer trusted
+// (the entry stays, for the keeper's procedure may still be in the chain).
+struct KeptList {
+  WNDPROC previous = nullptr;
+  bool trusted = true;
+  ListDigests rows;
+};
+
+std::map<HWND, KeptList>& KeptDigests() {
+  static auto* kept = new std::map<HWND, KeptList>;
   return *kept;
+}
+
+LRESULT CALLBACK KeeperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto& kept = KeptDigests();
+  auto it = kept.find(hwnd);
+  if (it == kept.end()) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+  const WNDPROC previous = it->second.previous;
+  if (message == WM_NCDESTROY) {
+    kept.erase(it);
+    // The list's own procedure takes its last message in its place.
+    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) == &KeeperProc)
+      ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  }
+  return ::CallWindowProcA(previous, hwnd, message, wParam, lParam);
 }
 
 ListDigests* DigestsOf(const CListCtrl* list, bool create) {
   const HWND hwnd = list ? list->GetSafeHwnd() : nullptr;
-  if (!hwnd) return nullptr;
+  if (!hwnd || !::IsWindow(hwnd)) return nullptr;
   auto& kept = KeptDigests();
   auto it = kept.find(hwnd);
-  if (it != kept.end()) return &it->second;
-  return create ? &kept[hwnd] : nullptr;
+  if (it != kept.end()) {
+    KeptList& entry = it->second;
+    if (entry.trusted && reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) != &KeeperProc) {
+      entry.trusted = false;
+      entry.rows.clear();
+    }
+    return entry.trusted ? &entry.rows : nullptr;
+  }
+  if (!create) return nullptr;
+  const WNDPROC previous =
+      reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeeperProc)));
+  if (!previous) return nullptr;
+  KeptList& entry = kept[hwnd];
+  entry.previous = previous;
+  return &entry.rows;
 }
 
 }  // namespace
@@ -85,7 +112,9 @@ uint64_t TextDigest(const CString& text) {
 
 RowFields RowSetFields(CDbManager* db) {
   if (!db || !db->m_pRecordset) return nullptr;
-  RowSetLock lock(db);
+  // The names are read off the row set itself, not through one of the
+  // manager's calls: the manager is held meanwhile.
+  CDbManager::Held held(*db);
   auto names = std::make_shared<std::vector<CString>>();
   try {
     CADORecordset* rs = db->m_pRecordset;
@@ -164,9 +193,31 @@ void ForgetListedDigest(const CListCtrl* list, const CString& id) {
 }
 
 void ForgetListedDigests(const CListCtrl* list) {
-  const HWND hwnd = list ? list->GetSafeHwnd() : nullptr;
-  if (hwnd) KeptDigests().erase(hwnd);
+  if (ListDigests* kept = DigestsOf(list, false)) kept->clear();
 }
+
+void NoteListedRowWritten(const CListCtrl* list, const CString& id, const char* field, const CString& text) {
+  ListDigests* kept = DigestsOf(list, false);
+  if (!kept) return;
+  auto it = kept->find(id.GetString());
+  if (it == kept->end()) return;
+  const int f = it->second.Find(field);
+  if (f >= 0) it->second.digests[f] = TextDigest(text);
+}
+
+bool KeepStoredRowDigest(const CListCtrl* list, const char* table, const CString& id) {
+  bool digits = !id.IsEmpty();
+  for (const char* p = id.GetString(); *p && digits; ++p) digits = *p >= '0' && *p <= '9';
+  RowDigest stored;
+  if (!digits || !DigestStoredRow(g_pDb, table, "ID=" + id, &stored)) {
+    ForgetListedDigest(list, id);
+    return false;
+  }
+  KeepListedDigest(list, id, std::move(stored));
+  return true;
+}
+
+int ListsKeepingDigests() { return static_cast<int>(KeptDigests().size()); }
 
 void NoteListedFieldWritten(const CListCtrl* list, const char* matchField, const CString& matchText,
                             const char* field, const CString& text) {

@@ -6,12 +6,13 @@
 // row is read again, and each column whose text no longer gives its digest
 // is one the other desk changed.
 //
-// A list that keeps digests (the customer page's: its loads read every
-// column of the table, whatever the list shows) keeps one per row, by the
-// row's ID, from its load; this desk's own writes into such rows (the
-// record dialog's save, a card's number or level carried into the records)
-// bring the digests with them, so that the delete never asks about this
-// desk's own change. A list without digests compares what it shows.
+// A list that keeps digests (every page's list filled from its table:
+// their loads read every column, whatever the list shows) keeps one per
+// row, by the row's ID, from its load; this desk's own writes into such
+// rows (the record dialog's save, a card's number or level carried into
+// the records, a card's save or points) bring the digests with them, so
+// that the delete never asks about this desk's own change. A list without
+// digests compares what it shows.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +56,8 @@ bool DigestStoredRow(CDbManager* db, const char* table, const CString& key, RowD
 RowDigest DigestOfTexts(const RowAsRead& row);
 
 // ---- the digests a list keeps, by the row's ID ----
-// Kept per list window; a load that empties the list forgets its digests.
+// Kept per list window, for as long as the window lives; a load that
+// empties the list forgets its digests.
 
 void KeepListedDigest(const CListCtrl* list, const CString& id, RowDigest digest);
 // The row's digest, null when the list keeps none for it.
@@ -67,3 +69,13 @@ void ForgetListedDigests(const CListCtrl* list);
 // matchText" does): the rows the list keeps follow it.
 void NoteListedFieldWritten(const CListCtrl* list, const char* matchField, const CString& matchText,
                             const char* field, const CString& text);
+// This desk stored `text` into `field` of the row with that ID: the row's
+// digest, when the list keeps one, follows it.
+void NoteListedRowWritten(const CListCtrl* list, const CString& id, const char* field, const CString& text);
+// The list keeps the row of `table` with that ID (digits) as stored now,
+// every column of it (a read of its own: for a write this desk made outside
+// of a statement it can digest in its transaction); false, the list's
+// digest of it forgotten, when the row could not be read.
+bool KeepStoredRowDigest(const CListCtrl* list, const char* table, const CString& id);
+// How many list windows keep digests now (a list's digests go with it).
+int ListsKeepingDigests();

@@ -13,6 +13,7 @@
 
 #include "app/columns.h"
 #include "app/page_globals.h"
+#include "app/row_digest.h"
 #include "app/tests/global_db_fixture.h"
 #include "app/tests/test_list.h"
 #include "app/tests/progress_window_fixture.h"
@@ -93,6 +94,35 @@ TEST_F(ListLoaders, FillAddsRowsOnTopAndKeepsOnRequest) {
   EXPECT_EQ(FillListFromSql(false, dateFirst.data(), 2, &list, false), 3);
   EXPECT_EQ(list.Column(0), "1940-01-01 1940-01-01 1940-01-01 ");
   EXPECT_EQ(list.Column(1), "未填写 未填写 未填写 ");
+}
+
+// A fill keeps, for the list's delete, a digest of every column of each
+// row it read, shown or not; the digests go with the list's window, so
+// that none is left for a window that later takes its handle, and the
+// list takes its messages as before meanwhile.
+TEST_F(ListLoaders, AFillKeepsEveryColumnsDigestUntilItsListGoes) {
+  AddFollowUps(2);
+  const int before = ListsKeepingDigests();
+  SetSql("select * from 电话回访 order by ID");
+  {
+    TestList list(3);
+    ASSERT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 2);
+    EXPECT_EQ(ListsKeepingDigests(), before + 1);
+    const RowDigest* kept = FindListedDigest(&list, "张1");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_GE(kept->Find("客户id"), 0);
+    EXPECT_GE(kept->Find("回访时间"), 0);
+    list.InsertItem(0, "新");
+    EXPECT_EQ(list.Column(0), "新 张2 张1 ");
+    // Another statement's rows: the digests of the rows gone go too.
+    SetSql("select * from 电话回访 where 先生姓名='张2'");
+    ASSERT_EQ(FillListFromSql(false, columns_.data(), 3, &list, false), 1);
+    EXPECT_EQ(FindListedDigest(&list, "张1"), nullptr);
+    EXPECT_NE(FindListedDigest(&list, "张2"), nullptr);
+  }
+  EXPECT_EQ(ListsKeepingDigests(), before);
+  TestList next(3);
+  EXPECT_EQ(FindListedDigest(&next, "张2"), nullptr);
 }
 
 TEST_F(ListLoaders, FillCapsAtFiveThousandRows) {
