@@ -149,8 +149,12 @@ void dlg_kaedit::ShowCardForEdit() {
   CardLevelRule card;
   card.nId = atoi(g_ColCard[kCardColId].strValue.GetString());
   CString target;
-  g_CardLevels.CheckUpgrade(&card, &target, true);
+  const int due = g_CardLevels.CheckUpgrade(&card, &target, true);
   m_upgradeHint.SetWindowText(target);
+  // This desk's own write: the list that shows the card holds it so.
+  CString mark;
+  mark.Format("%d", due);
+  NoteListedRowWritten(m_pTargetList, g_ColCard[kCardColId].strValue, "待升级", mark);
 }
 
 void dlg_kaedit::PrepareAdd() {

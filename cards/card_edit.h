@@ -18,6 +18,7 @@
 #include "app/columns.h"
 #include "app/res/cards_ids.h"
 #include "app/row_as_read.h"
+#include "app/row_digest.h"
 #include "controls/my_edit.h"
 #include "controls/xp_button.h"
 #include "platform/afx/afx_ctrl_common.h"
@@ -61,6 +62,10 @@ class dlg_kaedit : public CDialog {
   // The stored card as the dialog read it (edit mode): the fields the save
   // writes, by the names the dialog shows them.
   RowAsRead m_rowAsRead;
+  // The card as its save left it stored, every column of it (read in the
+  // save's transaction): the target list keeps it from the save on, and an
+  // opener that lists the card elsewhere as well keeps it there.
+  RowDigest m_storedRow;
 
   // Validates and stores the card (the whole of OK but ending the dialog).
   // False when a check refused the input or the database did not store the
@@ -119,5 +124,8 @@ class dlg_kaedit : public CDialog {
 // as read (`asRead`) compares it with the stored card before writing, into
 // *check: false, nothing stored, with check->state Changed or Deleted when
 // another program got there first.
+// The card as stored at the commit, every column of it, into *stored
+// (when given).
 bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, CString* issueDate,
-                     CString* refusal = nullptr, const RowAsRead* asRead = nullptr, RowCheck* check = nullptr);
+                     CString* refusal = nullptr, const RowAsRead* asRead = nullptr, RowCheck* check = nullptr,
+                     RowDigest* stored = nullptr);

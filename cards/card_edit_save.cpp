@@ -114,7 +114,7 @@ bool dlg_kaedit::SaveCard() {
       [&](RowCheck* check) {
         return StoreCardRecord(IsEditMode() ? id : 0, edit ? m_strOldNumber : CString(),
                                edit ? m_strOldLevel : CString(), &m_strIssueDate, &refusal,
-                               edit ? &m_rowAsRead : nullptr, check);
+                               edit ? &m_rowAsRead : nullptr, check, &m_storedRow);
       },
       [this](const RowCheck& check) { LoadOtherChange(check); },
       // What the other program stored is what a changed number or level is
@@ -137,6 +137,7 @@ bool dlg_kaedit::SaveCard() {
     }
   }
   if (saved != GuardedSave::Saved) return false;
+  KeepListedDigest(m_pTargetList, g_ColCard[kCardColId].strValue, m_storedRow);
   if (edit) {
     const CString& number = g_ColCard[kCardColNumber].strValue;
     if (number != m_strOldNumber && !m_strOldNumber.IsEmpty()) ShowNumberChange(m_strOldNumber, number);
@@ -265,7 +266,7 @@ bool CarryLevelChange(int id, const CString& number, const CString& newLevel) {
 }  // namespace
 
 bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, CString* issueDate,
-                     CString* refusal, const RowAsRead* asRead, RowCheck* check) {
+                     CString* refusal, const RowAsRead* asRead, RowCheck* check, RowDigest* stored) {
   if (refusal) refusal->Empty();
   RowCheck unused;
   if (!check) check = &unused;
@@ -303,7 +304,16 @@ bool StoreCardRecord(int id, const CString& oldNumber, const CString& oldLevel, 
   } else if (!StoreNew(&newId, &issued)) {
     return false;
   }
+  // The card as this desk leaves it, its upgrade mark included: the lists
+  // that show it hold it so.
+  RowDigest storedRow;
+  if (stored) {
+    CString key;
+    key.Format("ID=%d", id > 0 ? id : newId);
+    if (!DigestStoredRow(g_pDb, "会员卡", key, &storedRow)) return false;
+  }
   if (!transaction.Commit()) return false;
+  if (stored) *stored = std::move(storedRow);
   if (id <= 0) {
     g_ColCard[kCardColId].strValue.Format("%d", newId);
     g_ColCard[kCardColPoints].strValue = "0";

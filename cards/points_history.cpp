@@ -6,6 +6,7 @@
 
 #include "app/columns.h"
 #include "app/db_manager.h"
+#include "app/row_digest.h"
 #include "cards/card_columns.h"
 #include "cards/points_adjust.h"
 #include "cards/points_redeem.h"
@@ -107,6 +108,9 @@ bool dlg_ka_zengjian_jifen::ShowStoredFigures() {
   if (row >= 0) {
     m_pCardList->SetItemText(row, kCardColPoints, points);
     m_pCardList->SetItemText(row, kCardColTotalPoints, total);
+    // The figures this desk stored that the list does not show (手动加减,
+    // 已回馈积分) are held as stored as well.
+    KeepStoredRowDigest(m_pCardList, "会员卡", m_pCardList->GetItemText(row, kCardColId));
   }
   return true;
 }

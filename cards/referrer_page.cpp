@@ -109,6 +109,7 @@ void dlg_tuijianren::EditSelectedReferrer() {
     if (g_pCardList && g_pCardList->GetSafeHwnd()) {
       const int top = g_pCardList->InsertItem(0, g_ColCard[kCardColId].strValue);
       for (int c = kCardColHusband; c < kColCardCount; ++c) g_pCardList->SetItemText(top, c, g_ColCard[c].strValue);
+      KeepListedDigest(g_pCardList, g_ColCard[kCardColId].strValue, dlg.m_storedRow);
     }
     m_list.DeleteItem(row);
   } else {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "app/delete_as_read.h"
 #include "app/row_as_read.h"
 #include "app/tests/held_database.h"
 #include "app/tests/other_desk_at_begin.h"
@@ -312,6 +313,94 @@ TEST_F(CardEditTest, ANewLevelReachesOnlyThatCardsCustomersAndItsUpgradeMark) {
   EXPECT_EQ(Value("select * from list where 卡号='000000999'", "卡名称"), "银卡");
   EXPECT_EQ(CustomerColumn("卡名称"), "金卡 银卡 ");
   EXPECT_EQ(CardValue(id, "待升级"), "0");
+}
+
+// This desk's own change of a card's number or level reaches the customer
+// records that hold the card, and the customer list holds those records so
+// whether it shows the column or not: the customer delete that follows
+// asks nothing (the other desk changed nothing).
+TEST_F(CardEditTest, ACustomerDeleteAfterThisDesksNumberOrLevelChangeAsksNothing) {
+  const struct {
+    const char* what;
+    const char* hidden;  // the customer column the list does not show, if any
+    const char* number;  // the card's new number (typed)
+    const char* level;   // its new level
+  } cases[] = {
+      {"a number, its column hidden", "卡号", "124", "银卡"},
+      {"a number, its column shown", nullptr, "125", "银卡"},
+      {"a number as referrer, its column hidden", "推荐人卡号", "126", "银卡"},
+      {"a level, its column hidden", "卡名称", "", "金卡"},
+      {"a level, its column shown", nullptr, "", "金卡"},
+  };
+  int serial = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillCustomerColumns();
+    for (ColumnDef& column : g_ColCustomer)
+      if (c.hidden && std::string(column.szField) == c.hidden) column.bShown = 0;
+    const std::string number = "000000" + std::to_string(++serial * 10);
+    const int id = AddCardRow("张" + std::to_string(serial), "李", "银卡", number, std::to_string(serial));
+    AddCustomer(number, "银卡");
+    AddCustomer("000000999", "银卡", number);
+    LoadCustomers();
+    LoadAllCards();
+    ASSERT_EQ(RunEdit(RowOf(id),
+                      [&](CWnd* d) {
+                        if (*c.number) d->SetDlgItemText(IDC_KAEDIT_CARD, c.number);
+                        auto* level = static_cast<CComboBox*>(d->GetDlgItem(IDC_KAEDIT_LEVEL));
+                        level->SetCurSel(level->FindStringExact(-1, c.level));
+                        Press(d, IDOK);
+                      }),
+              IDOK);
+    for (int r = 0; r < customers_.GetItemCount(); ++r) customers_.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    ListDeletion deletion;
+    deletion.list = &customers_;
+    deletion.columns = g_ColCustomer;
+    deletion.count = kColCustomerCount;
+    deletion.table = "list";
+    deletion.remove = [](int, const CString& customer) {
+      g_pDb->Execute("delete from list where ID=" + customer);
+      return g_pDb->LastSucceeded();
+    };
+    boxes_->Clear();
+    EXPECT_TRUE(DeleteSelectedAsListed(page_, deletion));
+    EXPECT_EQ(Boxes(), "");
+    EXPECT_EQ(Rows("select * from list"), 0);
+  }
+}
+
+// This desk's own writes to a card the list does not show are no other
+// desk's change either: the upgrade mark the dialog rewrites as it opens
+// (cancelled after), and the one its save of a new level rewrites. The
+// card delete that follows asks nothing.
+TEST_F(CardEditTest, ACardDeleteAfterThisDesksOwnWritesAsksNothing) {
+  const struct {
+    const char* what;
+    bool save;
+  } cases[] = {{"opened and cancelled", false}, {"saved on a new level", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int id = AddCardRow("张三", "李四", "银卡", "000000123", "000000007");
+    // Due for 金卡, which the stored mark does not say yet.
+    Run(("update 会员卡 set 总积分=1500 where ID=" + std::to_string(id)).c_str());
+    LoadAllCards();
+    // Edited from the page, which shows what the save stored.
+    DialogScripts scripts;
+    scripts.Then([&](CWnd* d) {
+      if (!c.save) return Press(d, IDCANCEL);
+      Type(d, Input{"张三", "李四", "000000123", "7", "金卡"});
+      Press(d, IDOK);
+    });
+    Select({RowOf(id)});
+    page_->EditSelectedCard();
+    EXPECT_EQ(scripts.Ran(), 1);
+    ASSERT_EQ(CardValue(id, "待升级"), c.save ? "0" : "1");
+    Select({RowOf(id)});
+    boxes_->Clear();
+    EXPECT_TRUE(DeleteCardsAsListed(page_, &page_->m_list, true));
+    EXPECT_EQ(Boxes(), "");
+    EXPECT_EQ(Cards(), 0);
+  }
 }
 
 // Another program deletes a level after the dialog listed the levels: a

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/tests/held_database.h"
 #include "app/tests/other_desk_at_begin.h"
@@ -166,6 +167,58 @@ TEST_F(CardPageCommandsTest, ADeleteAsksAboutEveryListedColumnTheOtherDeskChange
     ASSERT_EQ(Rows("select * from 会员卡"), 1);
     EXPECT_EQ(page_->m_list.GetItemText(0, column.entry).GetString(), Value("select * from 会员卡", column.name.c_str()));
   }
+}
+
+// The columns the list does not show (the points given and taken by hand,
+// those redeemed, the largest spend, the upgrade mark) are the card's as
+// much as those it shows: a change the other desk stores to any of them as
+// this desk's delete begins is asked about by its name, each changed
+// column named when several changed; 否 keeps the card as stored, so that
+// the next change is asked about alone.
+TEST_F(CardPageCommandsTest, ADeleteAsksAboutEveryColumnTheListDoesNotShowNamingEachChanged) {
+  const int id = AddCardRow("甲", "乙", "银卡", "000000001", "1", 20);
+  LoadAllCards();
+  struct Case {
+    std::string change;  // the other desk's statement
+    std::string named;   // the fields the question names
+  };
+  std::vector<Case> cases;
+  const std::string file = dir_.File("db.mdb");
+  const std::vector<apptest::StoredColumn> listed = apptest::ListedColumns(file, "会员卡", g_ColCard, kColCardCount);
+  for (const apptest::StoredColumn& column : apptest::StoredColumns(file, "会员卡")) {
+    bool shown = false;
+    for (const apptest::StoredColumn& l : listed) shown = shown || l.name == column.name;
+    if (!shown) cases.push_back({apptest::ChangeOfColumn("会员卡", column, id), column.name});
+  }
+  ASSERT_EQ(cases.size(), 4u);
+  const std::string where = " where ID=" + std::to_string(id);
+  cases.push_back({"update 会员卡 set 积分=积分-5,已回馈积分=已回馈积分+5" + where, "积分、已回馈积分"});
+  cases.push_back({"update 会员卡 set 手动加减=手动加减+3,最高消费=9000,待升级=1" + where, "手动加减、最高消费、待升级"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Select({0});
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDNO);
+    {
+      apptest::OtherDeskAtBegin other(file, c.change);
+      EXPECT_TRUE(DeleteCardsAsListed(page_, &page_->m_list, true));
+      EXPECT_TRUE(other.Stored());
+    }
+    EXPECT_EQ(apptest::FieldsNamed(*boxes_, 0), c.named);
+    ASSERT_EQ(Rows("select * from 会员卡"), 1);
+    ASSERT_EQ(page_->m_list.GetItemCount(), 1);
+  }
+  // 是 deletes it as stored.
+  Select({0});
+  boxes_->Clear();
+  boxes_->QueueAnswer(IDYES);
+  {
+    apptest::OtherDeskAtBegin other(file, "update 会员卡 set 最高消费=最高消费+1" + where);
+    EXPECT_TRUE(DeleteCardsAsListed(page_, &page_->m_list, true));
+  }
+  EXPECT_EQ(apptest::FieldsNamed(*boxes_, 0), "最高消费");
+  EXPECT_EQ(Rows("select * from 会员卡"), 0);
+  EXPECT_EQ(page_->m_list.GetItemCount(), 0);
 }
 
 TEST_F(CardPageCommandsTest, ACancelledDeleteKeepsEverything) {

@@ -47,8 +47,10 @@ class CardPointsFlowTest : public CardPageFixture {
     EXPECT_EQ(Figures(), stored) << "the rule gives other figures";
     return stored;
   }
-  void Adjust(int button, const char* amount, const char* extra = nullptr) {
-    LoadAllCards();
+  // The operation on the card page's first card, the page reloaded first
+  // unless `listed` (the card as the list read it before).
+  void Adjust(int button, const char* amount, const char* extra = nullptr, bool listed = false) {
+    if (!listed) LoadAllCards();
     Select({0});
     DialogScripts scripts;
     scripts.Then([&](CWnd* d) { Press(d, button); Press(d, IDCANCEL); }).Then([&](CWnd* d) {
@@ -143,4 +145,20 @@ TEST_F(CardPointsFlowTest, PointsFollowTheRuleThroughEveryOperation) {
 }
 
 }  // namespace
+// This desk's own points operations store figures the card list does not
+// show (手动加减, 已回馈积分): the list holds the card as stored after each,
+// and the delete that follows asks nothing.
+TEST_F(CardPointsFlowTest, ADeleteAfterThisDesksOwnPointsOperationsAsksNothing) {
+  AddCardRow("张三", "李四", "银卡", kNumber, "7");
+  LoadAllCards();
+  Adjust(IDC_JIFEN_ADD, "20", nullptr, true);
+  Adjust(IDC_JIFEN_REDEEM, "5", "相册", true);
+  ASSERT_EQ(Figures(), "15/20/20/5/");
+  boxes_->Clear();
+  Select({0});
+  EXPECT_TRUE(DeleteCardsAsListed(page_, &page_->m_list, true));
+  EXPECT_EQ(Boxes(), "");
+  EXPECT_EQ(Rows("select * from 会员卡"), 0);
+}
+
 }  // namespace cardtest

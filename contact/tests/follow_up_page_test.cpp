@@ -223,6 +223,38 @@ TEST_F(ContactPagesTest, AFollowUpDeleteAsksAboutEveryListedColumnTheOtherDeskCh
   }
 }
 
+// The follow-up list does not show whose follow-up it is (客户id): the
+// other desk moving it to another couple as this desk's delete begins is
+// asked about by that name, and with a shown column changed too, both are
+// named; 否 keeps it as stored.
+TEST_F(ContactPagesTest, AFollowUpDeleteAsksAboutTheCoupleItBelongsToAndNamesEveryChange) {
+  AddFollowUps(1);
+  OpenFollowUps();
+  ReloadFollowUpPage();
+  const struct {
+    const char* change;
+    const char* named;
+  } cases[] = {
+      {"update 电话回访 set 客户id=客户id+1 where ID=1", "客户id"},
+      {"update 电话回访 set 客户id=客户id+1,备注='已改约' where ID=1", "备注、客户id"},
+  };
+  platform::MessageBoxRecorder boxes(IDOK);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    Select({"1"});
+    boxes.Clear();
+    boxes.QueueAnswer(IDOK);
+    boxes.QueueAnswer(IDNO);
+    {
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), c.change);
+      RunMenu(ID_LIST_DELETE_SELECTED);
+      EXPECT_TRUE(other.Stored());
+    }
+    EXPECT_EQ(apptest::FieldsNamed(boxes, 1), c.named);
+    ASSERT_EQ(Ids(), "1 ");
+  }
+}
+
 // The selected follow-ups go together or not at all: one the database
 // refuses half-way, or a row whose ID cell is no number (never pasted into
 // a statement), keeps every one of them, listed, and says so once.

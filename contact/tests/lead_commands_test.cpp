@@ -378,6 +378,38 @@ TEST_F(ProspectCommandsTest, ADeleteAsksAboutEveryListedColumnTheOtherDeskChange
   }
 }
 
+// A file whose prospects hold a column the list does not show (one a
+// later program added): the other desk's change to it as this desk's
+// delete begins is asked about by its name, and with a shown column
+// changed too, both are named; 否 keeps the prospect.
+TEST_F(ProspectCommandsTest, ADeleteAsksAboutAColumnTheListDoesNotShowAndNamesEveryChange) {
+  Run("alter table 准顾客 add 来源 TEXT(50)");
+  ReloadProspectPage();
+  const long id = std::atol(List().GetItemText(0, 0).GetString());
+  const std::string where = " where ID=" + std::to_string(id);
+  const struct {
+    std::string change;
+    const char* named;
+  } cases[] = {
+      {"update 准顾客 set 来源='婚博会'" + where, "来源"},
+      {"update 准顾客 set 来源='朋友介绍',小姐手机='13700000009'" + where, "小姐手机、来源"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    Select({0});
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDOK);
+    boxes_->QueueAnswer(IDNO);
+    {
+      apptest::OtherDeskAtBegin other(dir_.File("db.mdb"), c.change);
+      page_.DeleteSelected();
+      EXPECT_TRUE(other.Stored());
+    }
+    EXPECT_EQ(apptest::FieldsNamed(*boxes_, 1), c.named);
+    ASSERT_EQ(Rows("select * from 准顾客"), 3);
+  }
+}
+
 TEST_F(ProspectCommandsTest, AnAddTheDatabaseRefusesKeepsTheDialogOpenAndAddsNoRow) {
   bool open = false;
   scripts_.entries.push_back([&](dlg_zhun_gu_ke_input* e) {
