@@ -160,16 +160,20 @@ CString JoinNames(const std::vector<CString>& names) {
   return text;
 }
 
-RowCheck CompareStoredWithChildren(const RowAsRead& asRead, const char* table, int id, const char* nameField,
-                                   const char* childTable, const char* childField, const char* parentField) {
+RowCheck CompareStoredWithChildren(const RowAsRead& asRead, const char* table, int id, const char* childTable,
+                                   const char* childField, const char* parentField) {
   RowCheck unreadable;
   unreadable.state = RowState::Unreadable;
-  if (!g_pDb || !FormatSql("SELECT %s FROM %s WHERE ID=%d", nameField, table, id)) return unreadable;
+  const int own = asRead.Count() - (childTable ? 1 : 0);
+  if (!g_pDb || own <= 0) return unreadable;
+  CString fields;
+  for (int i = 0; i < own; ++i) fields += (i ? "," : "") + asRead.Field(i).strField;
+  if (!FormatSql("SELECT %s FROM %s WHERE ID=%d", fields.GetString(), table, id)) return unreadable;
   g_pDb->Query(g_szSql);
   if (!g_pDb->LastSucceeded()) return unreadable;
   if (g_pDb->GetRecordCount() <= 0) return CompareStoredTexts(asRead, false, {});
-  std::vector<CString> stored(1);
-  g_pDb->GetFieldString(nameField, &stored[0]);
+  std::vector<CString> stored(own);
+  for (int i = 0; i < own; ++i) g_pDb->GetFieldString(asRead.Field(i).strField, &stored[i]);
   if (childTable) {
     if (!FormatSql("SELECT %s FROM %s WHERE %s=%d ORDER BY ID", childField, childTable, parentField, id))
       return unreadable;

@@ -131,10 +131,11 @@ enum class CatalogueDelete {
 CatalogueDelete DeleteCatalogueRow(CWnd* owner, const RowAsRead& asRead, const DeletionAsRead::Compare& compare,
                                    const CString& what, const std::function<bool()>& remove);
 // The texts of a catalogue row with that ID as stored, for a delete's
-// compare: its `nameField`, and with `childTable` the `childField` of its
-// children (the rows whose `parentField` is its ID, in ID order) joined by
-// "、" as JoinNames joins them.
-RowCheck CompareStoredWithChildren(const RowAsRead& asRead, const char* table, int id, const char* nameField,
+// compare: each field of `asRead` (the row's own columns, its parent's ID
+// among them), and with `childTable` (then the last field of `asRead`) the
+// `childField` of its children (the rows whose `parentField` is its ID, in
+// ID order) joined by "、" as JoinNames joins them.
+RowCheck CompareStoredWithChildren(const RowAsRead& asRead, const char* table, int id,
                                    const char* childTable = nullptr, const char* childField = nullptr,
                                    const char* parentField = nullptr);
 // Names joined by "、".

@@ -450,7 +450,7 @@ void dlg_fuzhuang_m::DeleteCategory(HTREEITEM categoryItem) {
   const int id = category->nId;
   const CatalogueDelete result = DeleteCatalogueRow(
       this, asRead,
-      [id](const RowAsRead& row) { return CompareStoredWithChildren(row, kCategory, id, "名称", kArea, "名称", "所属类别"); },
+      [id](const RowAsRead& row) { return CompareStoredWithChildren(row, kCategory, id, kArea, "名称", "所属类别"); },
       "服装类别“" + name + "”",
       [id] {
         return ExecuteWithId("DELETE FROM 服装 WHERE 所属区域 IN (SELECT ID FROM 服装区域 WHERE 所属类别=%d)", id) &&
@@ -483,11 +483,12 @@ void dlg_fuzhuang_m::DeleteArea(HTREEITEM areaItem) {
   for (const CostumeItem& costume : area->costumes) numbers.push_back(costume.strNumber);
   RowAsRead asRead;
   asRead.Add("名称", "区域名称", area->strName);
+  asRead.Add("所属类别", "所属类别", IntText(category->nId));
   asRead.Add("服装", "其中的服装", JoinNames(numbers));
   const int id = area->nId;
   const CatalogueDelete result = DeleteCatalogueRow(
       this, asRead,
-      [id](const RowAsRead& row) { return CompareStoredWithChildren(row, kArea, id, "名称", "服装", "编号", "所属区域"); },
+      [id](const RowAsRead& row) { return CompareStoredWithChildren(row, kArea, id, "服装", "编号", "所属区域"); },
       "服装区域“" + areaName + "”",
       [id] {
         return ExecuteWithId("DELETE FROM 服装 WHERE 所属区域=%d", id) && ExecuteWithId("DELETE FROM 服装区域 WHERE ID=%d", id);
@@ -525,6 +526,7 @@ void dlg_fuzhuang_m::DeleteCostume(HTREEITEM costumeItem) {
   CString style;
   style.Format("%d", costume->nStyle);
   asRead.Add("服式", "服式", style);
+  asRead.Add("所属区域", "所属区域", IntText(area->nId));
   const int id = costume->nId;
   CString key;
   key.Format("ID=%d", id);

@@ -209,8 +209,8 @@ CString ProductCatalog::RemoveRow(CWnd* owner, const RowAsRead& asRead, const ch
   const CatalogueDelete result = DeleteCatalogueRow(
       owner, asRead,
       [t, id, productsOf](const RowAsRead& row) {
-        return productsOf ? CompareStoredWithChildren(row, t.GetString(), id, "名称", "产品", "名称", "所属类型")
-                          : CompareStoredWithChildren(row, t.GetString(), id, "名称");
+        return productsOf ? CompareStoredWithChildren(row, t.GetString(), id, "产品", "名称", "所属类型")
+                          : CompareStoredWithChildren(row, t.GetString(), id);
       },
       what, remove);
   if (result == CatalogueDelete::Failed) return WriteFailedMessage();
@@ -245,6 +245,9 @@ CString ProductCatalog::RemoveProduct(const CString& typeName, const CString& na
     if (!Same(it->strName, name)) continue;
     RowAsRead asRead;
     asRead.Add("名称", "产品名称", it->strName);
+    CString type;
+    type.Format("%d", t->nId);
+    asRead.Add("所属类型", "所属类型", type);
     const int id = it->nId;
     bool removed = false;
     const CString refusal = RemoveRow(owner, asRead, "产品", id, false, "产品“" + name + "”",

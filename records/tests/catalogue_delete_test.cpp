@@ -266,6 +266,44 @@ TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskChangedAsTheDeleteBeganIsAskedAbo
   ExpectChangedEntriesAskedAbout(true);
 }
 
+// An entry the other desk moved elsewhere (a product to another type, a
+// costume to another area, an area to another category) as the delete
+// began: the place it stood in is the entry's as much as its name, and
+// the delete asks, naming it; 否 keeps it, shown where it is stored.
+TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskMovedElsewhereIsAskedAbout) {
+  const struct {
+    const char* name;
+    Step step;
+    const char8_t* otherDesk;
+    const char* fields;
+    const char* listed;
+    const char* stored;
+  } cases[] = {
+      {"a product", Products("水晶相册"),
+       u8"insert into 产品类型 (名称) values ('相框');"
+       u8"update 产品 set 所属类型=(select max(ID) from 产品类型)",
+       "所属类型", "相册 相框 水晶相册", "select * from 产品"},
+      {"a costume", Costumes("W01"),
+       u8"insert into 服装区域 (名称,所属类别) select 'B区',ID from 服装类别;"
+       u8"update 服装 set 所属区域=(select max(ID) from 服装区域)",
+       "所属区域", "所有服装 婚纱 A区 B区 W01", "select * from 服装"},
+      {"an area", Costumes("A区"),
+       u8"insert into 服装类别 (名称) values ('礼服');"
+       u8"update 服装区域 set 所属类别=(select max(ID) from 服装类别) where 名称='A区'",
+       "所属类别", "所有服装 婚纱 B区 W01 礼服 A区", "select * from 服装区域 where 名称='A区'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string listed = DeleteAfter(c.step, c.otherDesk, {IDOK, IDNO}, true);
+    const Boxes boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[1].find(std::string("另一程序修改了其中的：\n    ") + c.fields + "\n"), std::string::npos)
+        << boxes[1];
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(Rows(c.stored), 1);
+  }
+}
+
 // An entry the other desk deleted since this desk read it: the delete says
 // so, and the dialog lists what is stored.
 TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskDeletedIsSaid) {
