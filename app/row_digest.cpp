@@ -2,6 +2,7 @@
 // keeps of its rows.
 #include "app/row_digest.h"
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -24,20 +25,26 @@ using ListDigests = std::unordered_map<std::string, RowDigest>;
 
 // A list's digests live exactly as long as its window: the first digest a
 // list keeps puts the keeper's window procedure in front of the list's
-// own, and the list's WM_NCDESTROY takes its digests away with it, so that
-// a window given the same handle later finds none. Should another
-// procedure have been put in front of the keeper's since, the list's
-// WM_NCDESTROY might never come here: its digests are no longer trusted
-// (the entry stays, for the keeper's procedure may still be in the chain).
+// own, and the list's WM_NCDESTROY takes its digests away with it. The
+// window is marked with a property too, so that the digests are never
+// taken for those of another window that got the same handle (should the
+// list's end not have come here, a procedure put in front of the keeper's
+// not passing its messages on): such digests are dropped when found.
+constexpr char kKeptDigestsProperty[] = "ListRowDigests";
+
 struct KeptList {
   WNDPROC previous = nullptr;
-  bool trusted = true;
+  HANDLE mark = nullptr;  // the window's property while it is this list's
   ListDigests rows;
 };
 
 std::map<HWND, KeptList>& KeptDigests() {
   static auto* kept = new std::map<HWND, KeptList>;
   return *kept;
+}
+
+bool StillTheList(HWND hwnd, const KeptList& entry) {
+  return ::IsWindow(hwnd) && ::GetPropA(hwnd, kKeptDigestsProperty) == entry.mark;
 }
 
 LRESULT CALLBACK KeeperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -47,6 +54,7 @@ LRESULT CALLBACK KeeperProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   const WNDPROC previous = it->second.previous;
   if (message == WM_NCDESTROY) {
     kept.erase(it);
+    ::RemovePropA(hwnd, kKeptDigestsProperty);
     // The list's own procedure takes its last message in its place.
     if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) == &KeeperProc)
       ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
@@ -59,20 +67,23 @@ ListDigests* DigestsOf(const CListCtrl* list, bool create) {
   if (!hwnd || !::IsWindow(hwnd)) return nullptr;
   auto& kept = KeptDigests();
   auto it = kept.find(hwnd);
-  if (it != kept.end()) {
-    KeptList& entry = it->second;
-    if (entry.trusted && reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) != &KeeperProc) {
-      entry.trusted = false;
-      entry.rows.clear();
-    }
-    return entry.trusted ? &entry.rows : nullptr;
-  }
+  if (it != kept.end() && StillTheList(hwnd, it->second)) return &it->second.rows;
   if (!create) return nullptr;
+  // Those of lists gone without word go now, this handle's among them.
+  for (auto gone = kept.begin(); gone != kept.end();)
+    gone = StillTheList(gone->first, gone->second) ? std::next(gone) : kept.erase(gone);
+  static uintptr_t lastMark = 0;
+  const HANDLE mark = reinterpret_cast<HANDLE>(++lastMark);
+  if (!::SetPropA(hwnd, kKeptDigestsProperty, mark)) return nullptr;
   const WNDPROC previous =
       reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeeperProc)));
-  if (!previous) return nullptr;
+  if (!previous) {
+    ::RemovePropA(hwnd, kKeptDigestsProperty);
+    return nullptr;
+  }
   KeptList& entry = kept[hwnd];
   entry.previous = previous;
+  entry.mark = mark;
   return &entry.rows;
 }
 
