@@ -1,6 +1,9 @@
 // The strip's state: skin and items, where each tab lies, which tab the
-// cursor is over, hovering on a 50 ms timer and clicks.
+// cursor is over (by the face's pixels, or in the plain look by the tabs'
+// rectangles), hovering on a 50 ms timer and clicks.
 #include "controls/down_tab.h"
+
+#include <algorithm>
 
 #include "controls/bitmap_resource.h"
 
@@ -32,6 +35,12 @@ void DownTab::FreeImages() {
   delete m_pIcons;
   m_pFace = nullptr;
   m_pIcons = nullptr;
+  m_bSkinned = m_bHasIcons = false;
+}
+
+void DownTab::NoteLoadedImages() {
+  m_bSkinned = m_pFace && m_pFace->GetWidth() > 0 && m_pFace->GetHeight() > 0;
+  m_bHasIcons = m_pIcons && m_pIcons->GetWidth() > 0 && m_pIcons->GetHeight() > 0;
 }
 
 void DownTab::SetSkin(const WCHAR* faceFile, const DownTabLayout& layout, const WCHAR* iconFile) {
@@ -39,6 +48,7 @@ void DownTab::SetSkin(const WCHAR* faceFile, const DownTabLayout& layout, const 
   m_pFace = new Gdiplus::Bitmap(faceFile ? faceFile : u"");
   if (iconFile && *iconFile) m_pIcons = new Gdiplus::Bitmap(iconFile);
   m_layout = layout;
+  NoteLoadedImages();
 }
 
 void DownTab::SetSkin(UINT faceId, const DownTabLayout& layout, UINT iconId) {
@@ -46,6 +56,10 @@ void DownTab::SetSkin(UINT faceId, const DownTabLayout& layout, UINT iconId) {
   LoadBitmapFromResource(faceId, "PNG", m_pFace);
   if (iconId) LoadBitmapFromResource(iconId, "PNG", m_pIcons);
   m_layout = layout;
+  // A resource form that found no image still counts as given: the strip
+  // draws itself plainly.
+  if (!m_pFace) m_pFace = new Gdiplus::Bitmap(u"");
+  NoteLoadedImages();
 }
 
 void DownTab::AddItem(const WCHAR* caption, int width, int value, int icon) {
@@ -82,6 +96,7 @@ DownTab::Pieces DownTab::HotPieces() const {
 // ranges meet the right piece answers.
 bool DownTab::HitsTab(int i, CPoint point) {
   if (!m_pFace || i < 0 || i >= GetItemCount()) return false;
+  if (!m_bSkinned) return HitsPlainTab(i, point);
   const Pieces p = i == m_nCurrent ? CurrentPieces() : NormalPieces();
   const int w = m_items[static_cast<size_t>(i)].nWidth;
   const int dx = point.x - TabLeft(i), dy = point.y;
@@ -104,6 +119,19 @@ bool DownTab::HitsTab(int i, CPoint point) {
   Gdiplus::Color pixel;
   if (m_pFace->GetPixel(sx, sy, &pixel) != Gdiplus::Ok) return false;
   return pixel.GetAlpha() > kHitAlpha;
+}
+
+int DownTab::TabHeight() const {
+  if (m_layout.rcNormalLeft.Height > 0) return m_layout.rcNormalLeft.Height;
+  CRect client;
+  if (GetSafeHwnd()) GetClientRect(&client);
+  return std::max(0, static_cast<int>(client.Height()) - 2);
+}
+
+bool DownTab::HitsPlainTab(int i, CPoint point) const {
+  const int left = TabLeft(i);
+  const int width = m_items[static_cast<size_t>(i)].nWidth;
+  return point.x >= left && point.x < left + width && point.y >= 0 && point.y < TabHeight();
 }
 
 int DownTab::HitTest(CPoint point) {

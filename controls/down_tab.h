@@ -8,6 +8,12 @@
 // kDownTabChanged. Subclassed onto an owner-drawn button of a template; the
 // button's own press behaviour does not take place.
 //
+// Where the face image cannot be read (the program runs without its skin
+// package), the strip draws itself in the plain classic look instead: each
+// tab a raised rectangle of the system's colours with its caption, the
+// current one taller and over its neighbours, and a point hits the tab
+// whose rectangle holds it. Before any SetSkin the strip draws nothing.
+//
 // Files: down_tab.cpp (skin, items, geometry, hit test, mouse and timer),
 // down_tab_paint.cpp (painting).
 #pragma once
@@ -53,8 +59,8 @@ class DownTab : public CButton {
 
   // Replaces both images, loading them from files (relative names from the
   // current directory; an empty icon name means no icons), and copies the
-  // layout. No repaint. A file that cannot be read gives an image that
-  // draws nothing.
+  // layout. No repaint. A face file that cannot be read gives the plain
+  // look; an icon file likewise gives no icons.
   void SetSkin(const WCHAR* faceFile, const DownTabLayout& layout, const WCHAR* iconFile);
   // The same from resources of type "PNG"; iconId 0 means no icons.
   void SetSkin(UINT faceId, const DownTabLayout& layout, UINT iconId);
@@ -72,6 +78,9 @@ class DownTab : public CButton {
   // from the last to the first; -1 when none.
   int HitTest(CPoint point);
   int GetHotTab() const { return m_nHot; }
+  // Whether the face image was read: false before SetSkin and in the plain
+  // look.
+  bool IsSkinned() const { return m_bSkinned; }
 
   // The current tab; 0 before any click. Read by the owner after the
   // notification.
@@ -97,17 +106,30 @@ class DownTab : public CButton {
   // Whether the opaque part of tab i (with its normal or current look)
   // lies under the client point.
   bool HitsTab(int i, CPoint point);
+  // The same in the plain look: by the tab's rectangle.
+  bool HitsPlainTab(int i, CPoint point) const;
+  // The height of a tab: the normal left piece's, or in the plain look,
+  // without one, the strip's less a line.
+  int TabHeight() const;
   void FreeImages();
+  // Records whether the images just loaded can be drawn.
+  void NoteLoadedImages();
 
   // ---- painting (down_tab_paint.cpp) ----
   void PaintStrip(Gdiplus::Graphics& graphics, const CRect& client);
   void PaintTab(Gdiplus::Graphics& graphics, int i, const Pieces& pieces, bool hot);
+  void PaintPlainStrip(Gdiplus::Graphics& graphics, const CRect& client);
+  void PaintPlainTab(Gdiplus::Graphics& graphics, int i, bool current, bool hot);
+  // The icon, when there is one, and the caption of tab i from (x, y).
+  void PaintCaption(Gdiplus::Graphics& graphics, int i, int x, int y, bool hot);
 
   bool m_bTracking = false;
   int m_nHot = -1;
   std::vector<DownTabItem> m_items;
   Gdiplus::Bitmap* m_pFace = nullptr;
   Gdiplus::Bitmap* m_pIcons = nullptr;
+  bool m_bSkinned = false;  // the face image was read
+  bool m_bHasIcons = false;  // the icon image was read
   DownTabLayout m_layout;
   Gdiplus::Font* m_pFont;  // "宋体" 9 points
 };

@@ -168,7 +168,8 @@ class DownTabTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  void Skin(bool icons = false) {
+  // `faceReadable` false names a face file that is not there.
+  void Skin(bool icons = false, bool faceReadable = true) {
     DownTabLayout layout;
     layout.rcBackground = Gdiplus::Rect(kBackgroundX, 0, 1, kFaceH);
     layout.rcNormalLeft = Gdiplus::Rect(kNormalX, 0, kLeftW, kTabH);
@@ -186,7 +187,8 @@ class DownTabTest : public ::testing::Test {
     layout.nIconWidth = kIconW;
     layout.nIconHeight = kIconH;
     layout.nFirstX = kFirstX;
-    strip_.SetSkin(Wide(face_).c_str(), layout, icons ? Wide(icons_).c_str() : u"");
+    const std::string face = faceReadable ? face_ : dir_ + "/missing.png";
+    strip_.SetSkin(Wide(face).c_str(), layout, icons ? Wide(icons_).c_str() : u"");
   }
   void AddThreeTabs(int iconOfSecond = -1) {
     strip_.AddItem(u"ab", kTabW, 0, -1);
@@ -335,6 +337,65 @@ TEST_F(DownTabTest, NothingIsPaintedWithoutAFace) {
   Paint();
   EXPECT_EQ(At(Start(0) + 30, 10), RGB(0, 255, 0));
   EXPECT_EQ(strip_.HitTest(CPoint(Start(0) + 30, 10)), -1);
+}
+
+// Without its face image (the program without its skin package) the strip
+// is drawn plainly in the system's colours, never left black, and every
+// tab is reached by a click on its rectangle.
+TEST_F(DownTabTest, WithoutItsFaceImageTheStripIsDrawnPlainlyAndEveryTabAnswers) {
+  Skin(/*icons=*/false, /*faceReadable=*/false);
+  AddThreeTabs();
+  EXPECT_FALSE(strip_.IsSkinned());
+  Paint();
+  const COLORREF face = ::GetSysColor(COLOR_3DFACE);
+  int black = 0;
+  for (int y = 0; y < kStripH; ++y)
+    for (int x = 0; x < kStripW; ++x) black += At(x, y) == RGB(0, 0, 0) ? 1 : 0;
+  // Only lines and captions are dark: far less than a band.
+  EXPECT_LT(black, kStripW * kStripH / 5);
+  EXPECT_EQ(At(kStripW - 5, 10), face);  // right of the tabs
+  // The dark line the tabs hang from, covered by the current tab 0.
+  EXPECT_EQ(At(kStripW - 5, 0), ::GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(At(Start(0) + kTabW / 2, 0), face);
+  // Each tab's caption shows as ink at its text offset.
+  auto inkIn = [&](int tab) {
+    int ink = 0;
+    for (int x = Start(tab) + kTextX; x < Start(tab) + kTextX + 16; ++x)
+      for (int y = kTextY; y < kTabH - 2; ++y) {
+        const COLORREF c = At(x, y);
+        ink += GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64 ? 1 : 0;
+      }
+    return ink;
+  };
+  for (int tab = 0; tab < 3; ++tab) EXPECT_GT(inkIn(tab), 0) << "caption of tab " << tab;
+
+  struct Case {
+    const char* what;
+    int x, y;
+    int hit;
+  };
+  const Case cases[] = {
+      {"middle of tab 1", Start(1) + kTabW / 2, 10, 1},
+      {"middle of tab 2", Start(2) + kTabW / 2, 10, 2},
+      {"where 0 and 1 overlap: the current tab 0", Start(1) + 2, 10, 0},
+      {"where 1 and 2 overlap: the later tab 2", Start(2) + 2, 10, 2},
+      {"left of the first tab", kFirstX - 1, 10, -1},
+      {"right of the last tab", Start(2) + kTabW, 10, -1},
+      {"below the tabs", Start(1) + kTabW / 2, kTabH, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(strip_.HitTest(CPoint(c.x, c.y)), c.hit) << c.what;
+
+  Click(Start(2) + kTabW / 2, 10);
+  ASSERT_EQ(g_notices.size(), 1u);
+  EXPECT_EQ(g_notices[0].tab, 2u);
+  Paint();
+  // Tab 2 now covers the line, tab 0 hangs below it.
+  EXPECT_EQ(At(Start(2) + kTabW / 2, 0), face);
+  EXPECT_EQ(At(Start(0) + kTabW / 2, 0), ::GetSysColor(COLOR_3DDKSHADOW));
+  Click(Start(1) + kTabW / 2, 10);
+  ASSERT_EQ(g_notices.size(), 2u);
+  EXPECT_EQ(g_notices[1].tab, 1u);
+  pagetest::SaveScreen("down_tab_plain.png");
 }
 
 }  // namespace
