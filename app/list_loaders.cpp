@@ -47,6 +47,11 @@ void Message(CWnd* owner, const char* text) {
 
 bool Usable(CListCtrl* list) { return list && ::IsWindow(list->GetSafeHwnd()); }
 
+// The customer page's totals line follows every load of a list into it.
+void UpdateCustomerTotals() {
+  if (dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance()) page->UpdateTotals();
+}
+
 // The entries' texts of n rows of the shared row set (of `db`, by default
 // the main connection), in its order; the entries taken are those whose
 // index `take` lists. With `digests`, each row's digest of every column
@@ -277,6 +282,8 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
   }
   if (n > kLoadQueryMaxRows) {
     refill.End();
+    // The list is empty now: its totals say so before the box shows.
+    UpdateCustomerTotals();
     Message(list, "部分记录没有显示,请缩减您的查询范围!");
     return 0;
   }
@@ -301,7 +308,7 @@ int LoadQueryIntoList(const char* sql, ColumnDef* columns, int count, CListCtrl*
   }
   refill.End();
   EndFill(pacer);
-  if (dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance()) page->UpdateTotals();
+  UpdateCustomerTotals();
   return added;
 }
 

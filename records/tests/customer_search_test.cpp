@@ -118,6 +118,23 @@ TEST_F(CustomerSearchTest, InResultsNarrowsAndASearchWithoutItForgets) {
   EXPECT_STREQ(pane_->m_strConditions, " and 摄影师 like '%老王%' ");
 }
 
+// A search over the list's cap leaves the list empty after its box: the
+// totals line says so, not the previous list's count and sums.
+TEST_F(CustomerSearchTest, AfterTheCapsBoxTheTotalsSayWhatTheEmptyListShows) {
+  AddCustomer({{"客户编号", "k"}, {"咨询日期", "2026-05-01"}, {"订金", "100"}});
+  Search("客户编号", "k");
+  ASSERT_EQ(List().GetItemCount(), 1);
+  ASSERT_EQ(Totals(), "记录总数:1      已付款总额:100      套系金总额:0      后期总额:0      前后期总额:0");
+  for (int rows = 1; rows <= kLoadQueryMaxRows; rows *= 2) {
+    g_pDb->Execute("insert into list (客户编号,咨询日期,订金) select 客户编号,咨询日期,订金 from list");
+    ASSERT_TRUE(g_pDb->LastSucceeded());
+  }
+  Search("客户编号", "k");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"部分记录没有显示,请缩减您的查询范围!"});
+  EXPECT_EQ(List().GetItemCount(), 0);
+  EXPECT_EQ(Totals(), "记录总数:0      已付款总额:0      套系金总额:0      后期总额:0      前后期总额:0");
+}
+
 TEST_F(CustomerSearchTest, AStatementTooLongIsRefusedAndKeepsTheConditions) {
   AddCustomer({{"客户编号", "a"}, {"咨询日期", "2026-05-01"}, {"门市", "东店"}});
   Search("门市", "东店", true);
