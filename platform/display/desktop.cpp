@@ -63,6 +63,8 @@ class Desktop : public ScreenObserver {
  private:
   void Run(DisplayOptions options);
   bool Open(const DisplayOptions& options, std::string* error);
+  static SDL_Rect FittedPlace(int width, int height);
+  void FitFrameOnDisplay();
   void Close();
   void Push(UserCode code);
   void Handle(const SDL_Event& e);
@@ -158,10 +160,11 @@ bool Desktop::Open(const DisplayOptions& options, std::string* error) {
     return false;
   }
   std::string title = platform::GbkToUtf8(options.title);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, SDL_WINDOW_RESIZABLE);
+  const SDL_Rect place = FittedPlace(options.width, options.height);
+  window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
   bool shown = false;
   if (window_) {
+    FitFrameOnDisplay();
     // The window surface as the display server's own image, never through
     // a texture of SDL's (which would be drawn whole again at each present).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -181,6 +184,43 @@ bool Desktop::Open(const DisplayOptions& options, std::string* error) {
   }
   SDL_StartTextInput();
   return true;
+}
+
+// The screen asked for, made smaller where the display's usable area (the
+// desktop less its panels) is smaller, and centred on that area: the whole
+// window, the program's caption and close box too, shows on the display it
+// opens on.
+SDL_Rect Desktop::FittedPlace(int width, int height) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    return SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), width,
+                    height};
+  SDL_Rect place;
+  place.w = std::min(width, usable.w);
+  place.h = std::min(height, usable.h);
+  place.x = usable.x + (usable.w - place.w) / 2;
+  place.y = usable.y + (usable.h - place.h) / 2;
+  return place;
+}
+
+// The desktop's window manager adds its frame around the window once it is
+// made: where window and frame no longer fit the usable area, the window
+// gives up what the frame takes, and lies with its frame inside the area.
+void Desktop::FitFrameOnDisplay() {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+  int w = 0, h = 0, x = 0, y = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowPosition(window_, &x, &y);
+  const int fitW = std::min(w, usable.w - left - right);
+  const int fitH = std::min(h, usable.h - top - bottom);
+  if (fitW <= 0 || fitH <= 0) return;
+  if (fitW != w || fitH != h) SDL_SetWindowSize(window_, fitW, fitH);
+  const int fitX = std::clamp(x, usable.x + left, usable.x + usable.w - right - fitW);
+  const int fitY = std::clamp(y, usable.y + top, usable.y + usable.h - bottom - fitH);
+  if (fitX != x || fitY != y) SDL_SetWindowPosition(window_, fitX, fitY);
 }
 
 void Desktop::Close() {

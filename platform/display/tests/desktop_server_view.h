@@ -41,6 +41,21 @@ class ServerView {
     }
     return window_ != 0;
   }
+  // Where the window lies on the display (its root window's coordinates).
+  RECT Placement() {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, window_, &a)) return RECT{};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return RECT{x, y, x + a.width, y + a.height};
+  }
+  // The display's size.
+  SIZE DisplaySize() {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, DefaultRootWindow(display_), &a);
+    return SIZE{a.width, a.height};
+  }
   // The window's pixel at (x, y) as COLORREF.
   COLORREF Pixel(int x, int y) {
     XImage* image = XGetImage(display_, window_, x, y, 1, 1, AllPlanes, ZPixmap);
