@@ -9,7 +9,6 @@ BYTE g_bCardIssuing = 0;
 BYTE g_bTimerBusy = 0;
 CSmsHttpClient* g_pSmsGateway = nullptr;
 int g_nSmsModemPort = -1;
-CString g_strPanelVersion = "未知版本";
 
 CListCtrl* g_pCustomerList = nullptr;
 CListCtrl* g_pCardList = nullptr;

@@ -31,8 +31,6 @@ extern BYTE g_bTimerBusy;
 extern CSmsHttpClient* g_pSmsGateway;
 // Settings key 短信猫端口 as read at start, -1 when missing.
 extern int g_nSmsModemPort;
-// Version text of the tray tip.
-extern CString g_strPanelVersion;
 
 // ---- lists and windows the pages publish at their initialisation ----
 // The loaders reach the customer and card pages themselves through their

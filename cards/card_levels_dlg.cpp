@@ -265,7 +265,10 @@ void dlg_kaleixing::DeleteSelectedRules() {
   // again, and a later level must still be stored as it was shown, not as
   // an earlier deletion read it.
   std::vector<CardLevelRule> shown(g_CardLevels.m_rules, g_CardLevels.m_rules + g_CardLevels.m_nCount);
-  // A row whose level stayed is deselected, so that the walk moves on.
+  // A row whose level stayed is deselected, so that the walk moves on, and
+  // chosen again after it: the user finds the levels she chose that stayed
+  // still chosen when she has read why.
+  std::vector<CString> stayed;
   for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(-1, LVNI_SELECTED)) {
     const int id = static_cast<int>(atol(m_list.GetItemText(row, kRuleId).GetString()));
     const auto asShown =
@@ -274,11 +277,15 @@ void dlg_kaleixing::DeleteSelectedRules() {
     if (result == kLevelFailed || result == kLevelChanged) {
       if (result == kLevelFailed) failed = true;
       else changed.push_back(m_list.GetItemText(row, kRuleName));
+      stayed.push_back(m_list.GetItemText(row, kRuleId));
       m_list.SetItemState(row, 0, LVIS_SELECTED);
     } else {
       m_list.DeleteItem(row);
     }
   }
+  for (int row = 0; row < m_list.GetItemCount(); ++row)
+    if (std::find(stayed.begin(), stayed.end(), m_list.GetItemText(row, kRuleId)) != stayed.end())
+      m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
   SetLevelRecalcFlag(1);
   if (!changed.empty()) FillList();
   if (failed) MessageBox("保存失败!");

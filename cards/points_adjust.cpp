@@ -69,7 +69,7 @@ void dlg_ka_add_jifen::OnOK() {
   m_editAmount.GetWindowText(text);
   const int amount = atoi(text.GetString());
   if (amount <= 0) {
-    MessageBox(t.notPositive);
+    MessageBox(t.notPositive, nullptr, MB_OK | MB_ICONWARNING);
     return;
   }
   // A deduction never takes a card below zero points.

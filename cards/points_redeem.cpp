@@ -71,7 +71,7 @@ void dlg_huikuiedit::OnOK() {
   const CString pointsText = TextOf(m_editPoints, kNumberTextLimit);
   const int points = atoi(pointsText.GetString());
   if (points <= 0) {
-    MessageBox("回馈积分必须大于0!");
+    MessageBox("回馈积分必须大于0!", nullptr, MB_OK | MB_ICONWARNING);
     return;
   }
   CString currentText;
@@ -86,14 +86,14 @@ void dlg_huikuiedit::OnOK() {
     m_editGoods.GetWindowText(goods);
     goods.Trim();
     if (goods.IsEmpty()) {
-      MessageBox("请输入所反物品!");
+      MessageBox("请输入所反物品!", nullptr, MB_OK | MB_ICONWARNING);
       return;
     }
     reason.Format("返物品 %s", goods.GetString());
   } else {
     const CString cash = TextOf(m_editCash, kNumberTextLimit);
     if (atoi(cash.GetString()) < 1) {
-      MessageBox("返现金必须大于0!");
+      MessageBox("返现金必须大于0!", nullptr, MB_OK | MB_ICONWARNING);
       return;
     }
     reason.Format("返现金 %s", cash.GetString());

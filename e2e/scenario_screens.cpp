@@ -240,7 +240,7 @@ TEST(EndToEnd, Screens) {
     shooter.Shoot("customers-search", [&] { return ShownIn(page, IDC_LISTFIND_BY_SHOOT_DATE); });
     ClickStripTab(strip, kCoverageStrip);
     shooter.Shoot("customers-coverage",
-                  [&] { return Shown(DescendantWithText(page, "(&F)时间段内未回访客户")); });
+                  [&] { return Shown(DescendantWithText(page, "(&N)时间段内未回访客户")); });
     ClickStripTab(strip, kRemindersStrip);
 
     // ---- The customer dialog and its birthday input ----

@@ -86,7 +86,7 @@ void CMainFrame::OnClose() {
     return;
   }
   m_bAsking = true;
-  const bool agreed = MessageBox(kExitQuestion, kExitCaption, MB_OKCANCEL) == IDOK;
+  const bool agreed = MessageBox(kExitQuestion, kExitCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
   m_bAsking = false;
   if (!agreed) return;
   // The question came through a running work's pump, or a dialog of it:

@@ -1,10 +1,12 @@
 // The main panel's tray icon: added at the panel's initialisation with the
-// program's icon and tip, removed when the program leaves the screen at its
-// close or when the panel's window goes. A double
-// click brings the frame back maximised and in front; the right button
-// offers exit and maximise (menu 152).
+// program's icon and tip (the product and the program's version, as the
+// frame's caption names them), removed when the program leaves the screen
+// at its close or when the panel's window goes. A double click brings the
+// frame back maximised and in front; the right button offers exit and
+// maximise (menu 152).
 #include <cstdio>
 
+#include "app/app_globals.h"
 #include "app/frame/main_frame.h"
 #include "app/frame/main_panel.h"
 #include "app/frame/main_panel_internal.h"
@@ -31,7 +33,7 @@ void dlg_main::AddTrayIcon() {
   m_nid.uFlags = kTrayFlags;
   m_nid.uCallbackMessage = kTrayCallback;
   m_nid.hIcon = m_hIcon;
-  std::snprintf(m_nid.szTip, sizeof m_nid.szTip, "%sV%s", kTrayProductTitle, g_strPanelVersion.GetString());
+  std::snprintf(m_nid.szTip, sizeof m_nid.szTip, "%sV%s", kTrayProductTitle, g_strVersion.GetString());
   ::Shell_NotifyIconA(NIM_ADD, &m_nid);
 }
 

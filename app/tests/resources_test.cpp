@@ -112,7 +112,7 @@ const std::vector<Dialog>& Dialogs() {
        {{IDC_SHOWSET_EARLY, u"Button", u"(&B)只显示前期"}, {IDC_SHOWSET_ALL, u"Button", u"(&A)显示全部"}}},
       {IDD_DLG_TAOXI, u"套系管理", 235, 178, kSong, 9, 11,
        {{IDC_TAOXI_PACKAGE, u"ComboBox", nullptr},
-        {IDC_TAOXI_DELETE, u"Button", u"(&N)删除套系"},
+        {IDC_TAOXI_DELETE, u"Button", u"(&D)删除套系"},
         {IDC_TAOXI_LINES, kList, nullptr},
         {IDC_TAOXI_EDIT_LINE, u"Button", u"编辑套系内容"}}},
       {IDD_DLG_TAOXIEDIT, u"添加/编辑 套系内容", 137, 77, kSong, 9, 7,
@@ -187,7 +187,7 @@ const std::vector<Dialog>& Dialogs() {
       {IDD_DLG_LISTCALLFIND, nullptr, 420, 60, kSong, 9, 9,
        {{IDC_CALLFIND_FROM_DATE, kPicker, nullptr},
         {IDC_CALLFIND_CALLED, u"Button", u"(&F)时间段内已回访客户"},
-        {IDC_CALLFIND_NOT_CALLED, u"Button", u"(&F)时间段内未回访客户"}}},
+        {IDC_CALLFIND_NOT_CALLED, u"Button", u"(&N)时间段内未回访客户"}}},
       {IDD_DLG_DIANHUAHUIFANGINPUT, u"录入电话回访信息", 330, 222, kSong, 9, 13,
        {{IDC_DIANHUAINPUT_CALLER, u"Edit", nullptr}, {IDC_DIANHUAINPUT_REMARK, u"Edit", nullptr}, {IDOK, u"Button", u"(&A)添加"}}},
       {IDD_DLG_MSGSEND, u"短信发送", 320, 220, kSong, 9, 3,
@@ -313,6 +313,45 @@ TEST(ProgramResources, DialogTemplates) {
         EXPECT_EQ(item->y, c.y);
         EXPECT_EQ(item->cx, c.cx);
         EXPECT_EQ(item->cy, c.cy);
+      }
+    }
+  }
+}
+
+// The letter after "&" in a control's text, upper case; 0 when none.
+char16_t Mnemonic(const std::u16string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    const char16_t c = text[i + 1];
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  }
+  return 0;
+}
+
+// What a user reads and types on a template: no two controls it shows share
+// an Alt letter (the second could never be reached by it), and a Cancel
+// button that shows says 取消 as the program's others do. The statistics
+// pages' buttons keep their texts (pinned above).
+TEST(ProgramResources, ShownControlsHaveTheirOwnAltLettersAndCancelReadsInChinese) {
+  for (const Dialog& d : Dialogs()) {
+    SCOPED_TRACE("template " + std::to_string(d.id));
+    DialogTemplate t;
+    ASSERT_TRUE(LoadDialog(d.id, &t));
+    std::set<char16_t> letters;
+    for (const DialogItemTemplate& item : t.items) {
+      if (!(item.style & WS_VISIBLE) || item.title.isOrdinal) continue;
+      const char16_t letter = Mnemonic(item.title.text);
+      if (letter) {
+        EXPECT_TRUE(letters.insert(letter).second) << "Alt+" << static_cast<char>(letter) << " again on "
+                                                  << item.id;
+      }
+      const bool statistics = d.id == IDD_DLG_YINGLOUYEJI || d.id == IDD_DLG_LAIYUANFENXI;
+      if (item.id == IDCANCEL && !statistics) {
+        EXPECT_NE(item.title.text, u"Cancel") << "a shown Cancel in English";
       }
     }
   }

@@ -40,6 +40,14 @@ class CardLevelsDlgTest : public CardPageFixture {
     for (int r : rows) list->SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
   }
   static std::string Names(CWnd* d) { return pagetest::ColumnTexts(*ListOf(d), 1); }
+  // The names of the chosen levels, top down.
+  static std::string Chosen(CWnd* d) {
+    CListCtrl* list = ListOf(d);
+    std::string names;
+    for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+      names += std::string(list->GetItemText(i, 1).GetString()) + " ";
+    return names;
+  }
   static std::string RecalcFlag() { return Value("select 值 as v from dbset where 变量名='需要重算升级'", "v"); }
   // Fills the rule dialog and presses OK; whether it stayed open.
   static bool EnterRule(CWnd* d, const char* name, const char* points = "1", const char* referrals = "1",
@@ -387,17 +395,20 @@ TEST_F(CardLevelsDlgTest, ALevelAnotherProgramDeletedOrAddedIsNeitherMadeAnewNor
 TEST_F(CardLevelsDlgTest, ALevelAnotherProgramChangedIsNotDeleted) {
   AddCardRow("甲", "乙", "银卡", "000000001");
   apptest::OtherConnection other(dir_.File("db.mdb"));
-  std::string names;
+  std::string names, chosen;
   DialogScripts scripts;
   scripts.Then([&](CWnd* d) {
     ASSERT_TRUE(other.Exec(u8"UPDATE 升级需求 SET 累计积分=600 WHERE 卡名='银卡'"));
     SelectRows(d, {0});
     Press(d, IDC_KALEIXING_DELETE);
     names = pagetest::ColumnTexts(*ListOf(d), 2);
+    chosen = Chosen(d);
     Press(d, IDCANCEL);
   });
   RunLevels(scripts);
   EXPECT_EQ(names, "600 1000 2000 ");
+  // The level she chose stays chosen once the box is answered.
+  EXPECT_EQ(chosen, "银卡 ");
   ASSERT_EQ(boxes_->Calls().size(), 2u) << Boxes();
   EXPECT_EQ(boxes_->Calls()[1].text, "另一程序已修改或删除了卡类型“银卡”，列表已重新读取，请核对后再操作!");
   EXPECT_EQ(boxes_->Calls()[1].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
@@ -412,7 +423,7 @@ TEST_F(CardLevelsDlgTest, OfTwoLevelsDeletedTogetherTheOneAnotherProgramChangedS
   AddCardRow("甲", "乙", "银卡", "000000001");
   AddCardRow("丙", "丁", "金卡", "000000002");
   apptest::OtherConnection other(dir_.File("db.mdb"));
-  std::string names, points;
+  std::string names, points, chosen;
   DialogScripts scripts;
   scripts.Then([&](CWnd* d) {
     ASSERT_TRUE(other.Exec(u8"UPDATE 升级需求 SET 累计积分=1500 WHERE 卡名='金卡'"));
@@ -420,11 +431,13 @@ TEST_F(CardLevelsDlgTest, OfTwoLevelsDeletedTogetherTheOneAnotherProgramChangedS
     Press(d, IDC_KALEIXING_DELETE);
     names = Names(d);
     points = pagetest::ColumnTexts(*ListOf(d), 2);
+    chosen = Chosen(d);
     Press(d, IDCANCEL);
   });
   RunLevels(scripts);
   EXPECT_EQ(names, "金卡 钻石卡 ");
   EXPECT_EQ(points, "1500 2000 ");
+  EXPECT_EQ(chosen, "金卡 ");
   ASSERT_EQ(boxes_->Calls().size(), 2u) << Boxes();
   EXPECT_EQ(boxes_->Calls()[1].text, "另一程序已修改或删除了卡类型“金卡”，列表已重新读取，请核对后再操作!");
   EXPECT_EQ(boxes_->Calls()[1].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));

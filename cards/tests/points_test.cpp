@@ -167,10 +167,10 @@ TEST_F(PointsTest, AdjustmentAmounts) {
     UINT icon = 0;    // the first message's
   };
   const Case cases[] = {
-      {IDC_JIFEN_ADD, "", "增加积分必须大于0!", false},
-      {IDC_JIFEN_ADD, "0", "增加积分必须大于0!", false},
-      {IDC_JIFEN_DEDUCT, "", "扣除积分必须大于0!", false},
-      {IDC_JIFEN_DEDUCT, "0", "扣除积分必须大于0!", false},
+      {IDC_JIFEN_ADD, "", "增加积分必须大于0!", false, MB_ICONWARNING},
+      {IDC_JIFEN_ADD, "0", "增加积分必须大于0!", false, MB_ICONWARNING},
+      {IDC_JIFEN_DEDUCT, "", "扣除积分必须大于0!", false, MB_ICONWARNING},
+      {IDC_JIFEN_DEDUCT, "0", "扣除积分必须大于0!", false, MB_ICONWARNING},
       {IDC_JIFEN_DEDUCT, "101", "扣除积分不能大于当前积分!", false, MB_ICONWARNING},
       {IDC_JIFEN_DEDUCT, "100", "是否确认扣除积分 100", true},
   };
@@ -269,11 +269,11 @@ TEST_F(RedeemTest, RefusalsKeepTheDialogOpenAndStoreNothing) {
     UINT icon = 0;
   };
   const Case cases[] = {
-      {"0", dlg_huikuiedit::kCash, "200", "回馈积分必须大于0!"},
-      {"", dlg_huikuiedit::kCash, "200", "回馈积分必须大于0!"},
+      {"0", dlg_huikuiedit::kCash, "200", "回馈积分必须大于0!", MB_ICONWARNING},
+      {"", dlg_huikuiedit::kCash, "200", "回馈积分必须大于0!", MB_ICONWARNING},
       {"101", dlg_huikuiedit::kCash, "200", "回馈积分不能大于当前积分!", MB_ICONWARNING},
-      {"50", dlg_huikuiedit::kGoods, "  ", "请输入所反物品!"},
-      {"50", dlg_huikuiedit::kCash, "0", "返现金必须大于0!"},
+      {"50", dlg_huikuiedit::kGoods, "  ", "请输入所反物品!", MB_ICONWARNING},
+      {"50", dlg_huikuiedit::kCash, "0", "返现金必须大于0!", MB_ICONWARNING},
   };
   ShowCardWith100Points();
   for (const Case& c : cases) {

@@ -296,6 +296,7 @@ TEST_F(MainFrameTest, EveryWayOfClosingAsksAndCancelSavesNothing) {
     EXPECT_EQ(boxes_->Calls()[0].text, "是否真想退出Rivo?") << w.name;
     EXPECT_EQ(boxes_->Calls()[0].caption, "确认退出") << w.name;
     EXPECT_EQ(boxes_->Calls()[0].type & 0xF, static_cast<UINT>(MB_OKCANCEL)) << w.name;
+    EXPECT_EQ(boxes_->Calls()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONQUESTION)) << w.name;
     ASSERT_TRUE(::IsWindow(frame_->m_hWnd)) << w.name;
     EXPECT_FALSE(SavedAnything()) << w.name;
   }
