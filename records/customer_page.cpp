@@ -23,8 +23,8 @@ namespace {
 
 constexpr UINT_PTR kFirstLoadTimer = 0;
 // The newest records come in at the first timer tick after the page is
-// made: once the start-up has shown the main window and its thread waits
-// for messages, not half a second later.
+// made, unless the owner loaded them before (LoadFirstRecords): not half a
+// second later.
 constexpr UINT kFirstLoadMs = USER_TIMER_MINIMUM;
 constexpr UINT_PTR kFadeTimer = 1;
 constexpr UINT kFadeMs = 100;
@@ -246,10 +246,16 @@ void dlg_clientdata::OnShowWindow(BOOL bShow, UINT nStatus) {
   SetTimer(kFadeTimer, kFadeMs, nullptr);
 }
 
+void dlg_clientdata::LoadFirstRecords() {
+  if (m_bFirstLoadDone) return;
+  m_bFirstLoadDone = true;
+  if (GetSafeHwnd()) KillTimer(kFirstLoadTimer);
+  LoadCustomerPageFirstTime();
+}
+
 void dlg_clientdata::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kFirstLoadTimer) {
-    KillTimer(kFirstLoadTimer);
-    LoadCustomerPageFirstTime();
+    LoadFirstRecords();
   } else if (nIDEvent == kFadeTimer) {
     m_bCannotFade = !FadeInStep(m_hWnd, &m_nFadeAlpha);
     // Without layered windows the step changes nothing: stop as well.

@@ -42,6 +42,11 @@ class dlg_clientdata : public CDialog, public ZV_Common::Singleton<dlg_clientdat
   // reminders for tab 0), then places list, totals line, tab strip and
   // panes; nothing before the first paint.
   void LayoutControls();
+  // The page's first load, once: the newest records into the list. The
+  // main panel asks for it before the main window first shows, so that the
+  // page's first frame on screen has its columns, rows and totals; a page
+  // nobody asks loads at the first timer tick after its initialisation.
+  void LoadFirstRecords();
 
   // ---- record operations (customer_page_records.cpp) ----
   // Edit the selected record / add one in the record's edit dialog, then
@@ -77,6 +82,7 @@ class dlg_clientdata : public CDialog, public ZV_Common::Singleton<dlg_clientdat
   dlg_listcallfind* m_pFollowUpPane = nullptr;
   dlg_meiritixing* m_pRemindersPane = nullptr;
   int m_nPainted = 0;
+  bool m_bFirstLoadDone = false;
   bool m_bSortAscending = false;
   int m_nLastSortColumn = -1;
   ZV_List m_list;

@@ -123,6 +123,8 @@ BOOL dlg_main::OnInitDialog() {
   InsertTabs();
   AddTrayIcon();
   CheckCardPoints();
+  // The customer page's first frame on screen shows its records.
+  if (m_pCustomers && m_pCustomers->GetSafeHwnd()) m_pCustomers->LoadFirstRecords();
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
   StartBanner();

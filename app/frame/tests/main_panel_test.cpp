@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_globals.h"
 #include "app/frame/main_panel_internal.h"
 #include "app/frame/print_hand_off.h"
 #include "app/frame/tests/main_panel_fixture.h"
 #include "app/res/contact_ids.h"
 #include "app/res/frame_ids.h"
 #include "cards/card_page.h"
+#include "contact/follow_up_coverage.h"
 #include "contact/follow_up_page.h"
 #include "contact/sms_http_client.h"
 #include "contact/sms_queue_window.h"
@@ -27,7 +29,10 @@
 #include "platform/umf/umf.h"
 #include "platform/user/display_port.h"
 #include "platform/user/taskbar.h"
+#include "platform/user/tests/frame_grabber.h"
 #include "records/customer_page.h"
+#include "records/customer_search.h"
+#include "records/daily_reminders.h"
 #include "reports/print_list.h"
 
 namespace paneltest {
@@ -297,6 +302,47 @@ int DarkPixels(const CRect& screen) {
   return dark;
 }
 
+// The program folder of these tests has no skin package: the customer
+// page's bottom tabs are drawn all the same (not a dark band) and a click
+// on each shows its pane.
+TEST_F(MainPanelTest, WithoutTheSkinPackageTheCustomerPagesBottomTabsShowAndAnswer) {
+  ASSERT_FALSE(std::filesystem::exists(root_ + "/prog/skins/DownTabFace.png"));
+  OpenFrame(1000, 600);
+  frame_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE);
+  paneltest::RunClock(600);
+  dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance();
+  ASSERT_NE(page, nullptr);
+  DownTab& strip = page->m_tabs;
+  ASSERT_EQ(strip.GetItemCount(), 3);
+  CRect band;
+  strip.GetWindowRect(&band);
+  ASSERT_GT(band.Height(), 0);
+  EXPECT_LT(DarkPixels(band), band.Width() * band.Height() / 4) << "a dark band";
+
+  struct Case {
+    int tab;
+    CWnd* pane;
+  };
+  const Case cases[] = {{1, page->m_pSearchPane}, {2, page->m_pFollowUpPane}, {0, page->m_pRemindersPane}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tab " + std::to_string(c.tab));
+    CPoint at(strip.TabLeft(c.tab) + 30, band.Height() / 2);
+    strip.ClientToScreen(&at);
+    using platform::display::MouseButton;
+    platform::display::InjectMouseMove(at.x, at.y);
+    platform::display::InjectMouseButton(MouseButton::Left, true, at.x, at.y);
+    platform::display::InjectMouseButton(MouseButton::Left, false, at.x, at.y);
+    Pump();
+    EXPECT_EQ(strip.m_nCurrent, c.tab);
+    ASSERT_NE(c.pane, nullptr);
+    EXPECT_TRUE(c.pane->IsWindowVisible());
+    if (c.tab == 1) {
+      platform::display::ComposeScreen();
+      EXPECT_TRUE(platform::SaveScreenForInspection("customer_page_unskinned_tabs.png"));
+    }
+  }
+}
+
 TEST_F(MainPanelTest, TheStatusTextsAreDrawnBesideTheBanner) {
   OpenFrame(1100, 600);
   frame_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE);
@@ -416,7 +462,9 @@ TEST_F(MainPanelTest, TheTrayIconBringsTheFrameBackAndOffersItsMenu) {
   EXPECT_EQ(nid.uFlags, 7u);
   EXPECT_EQ(nid.uCallbackMessage, 1034u);
   EXPECT_NE(nid.hIcon, nullptr);
-  EXPECT_STREQ(nid.szTip, "Lumora-VelvetlineV未知版本");
+  // The version the frame's caption shows.
+  EXPECT_STREQ(nid.szTip, "Lumora-VelvetlineV7.0.2.2");
+  EXPECT_STREQ(nid.szTip, (CString("Lumora-VelvetlineV") + g_strVersion).GetString());
   platform::display::InstallTaskbar();
   RECT cell = platform::display::NotifyIconRect(panel_->m_hWnd, 128);
   EXPECT_FALSE(::IsRectEmpty(&cell));
@@ -635,6 +683,140 @@ TEST_F(MainPanelTest, TheBannerShowsWholeOnceThePagesMovedOffIt) {
               quarter * banner.Height() / 2)
         << "quarter " << i;
   EXPECT_TRUE(platform::SaveScreenForInspection("main_panel_maximised.png"));
+}
+
+// ---- first frames ----
+
+// The screen's pixels of a rectangle as last composed.
+std::vector<DWORD> ShownPixels(const CRect& r) {
+  auto s = platform::ScreenSurface();
+  std::vector<DWORD> pixels;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) pixels.push_back(s->Get(x, y) & 0xFFFFFF);
+  return pixels;
+}
+
+// Dark pixels (text) of a rectangle as last composed.
+int ShownInk(const CRect& r) {
+  auto s = platform::ScreenSurface();
+  int ink = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = s->ToColor(s->Get(x, y));
+      if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) ++ink;
+    }
+  return ink;
+}
+
+// The main window made hidden and shown maximised as the start does, on a
+// clock that stands still: its first frame on the screen (a display that
+// composes after every drawing call) shows the customer page whole, its
+// list with columns and records and its totals line, not an empty list
+// that fills a moment later.
+TEST_F(MainPanelTest, TheMainWindowsFirstFrameShowsTheCustomerPageWhole) {
+  for (const char* name : {"张伟", "王强", "赵磊"})
+    Sql(std::string("insert into list (客户编号,先生姓名,小姐姓名) values ('K1','") + name + "','李娜')");
+  app_.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(TAMSDoc), RUNTIME_CLASS(CMainFrame),
+                                             RUNTIME_CLASS(TAMSView)));
+  app_.m_nCmdShow = SW_HIDE;
+  app_.OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
+  frame_ = static_cast<CMainFrame*>(app_.m_pMainWnd);
+  ASSERT_NE(frame_, nullptr);
+  dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance();
+  ASSERT_NE(page, nullptr);
+  int frames = 0;
+  bool seen = false;
+  std::string first;
+  {
+    wmtest::FrameGrabber grabber([&](const RECT&) {
+      ++frames;
+      if (seen || !frame_->IsWindowVisible()) return;
+      // The main window is on the screen once its caption is.
+      CRect outer;
+      frame_->GetWindowRect(&outer);
+      auto screen = platform::ScreenSurface();
+      const POINT caption{std::max<LONG>(0, outer.left) + 40, std::max<LONG>(0, outer.top) + 1};
+      if ((screen->ToColor(screen->Get(caption.x, caption.y)) & 0xFFFFFF) == ::GetSysColor(COLOR_BACKGROUND))
+        return;
+      seen = true;
+      CRect list, totals;
+      page->m_list.GetWindowRect(&list);
+      page->m_totals.GetWindowRect(&totals);
+      // Inside the list's border: the header's captions, the first rows.
+      const CRect header(list.left + 4, list.top + 4, list.left + 300, list.top + 16);
+      const CRect rows(list.left + 4, list.top + 20, list.left + 300, list.top + 60);
+      // Past where the template's placeholder text ends.
+      totals.DeflateRect(60, 2, 2, 2);
+      first = "header " + std::to_string(ShownInk(header)) + ", rows " + std::to_string(ShownInk(rows)) +
+              ", totals " + std::to_string(ShownInk(totals));
+      EXPECT_GT(ShownInk(header), 0) << "the list's columns";
+      EXPECT_GT(ShownInk(rows), 0) << "the list's records";
+      EXPECT_GT(ShownInk(totals), 0) << "the totals line";
+      EXPECT_TRUE(platform::SaveScreenForInspection("main_window_first_frame.png"));
+    });
+    // A display composes what was committed whenever a window's
+    // commit tells it so; here after each step as well.
+    frame_->ShowWindow(SW_SHOWMAXIMIZED);
+    platform::display::ComposeCommitted();
+    frame_->UpdateWindow();
+    platform::display::ComposeCommitted();
+    Pump();
+    platform::display::ComposeCommitted();
+  }
+  EXPECT_GT(frames, 0);
+  EXPECT_TRUE(seen) << first;
+  EXPECT_EQ(page->m_list.GetItemCount(), 3);
+}
+
+// A click on a bottom tab of the customer page shows the new tab and its
+// pane in one frame: none shows the new tab over the old pane or the new
+// pane under the old tab.
+TEST_F(MainPanelTest, ABottomTabsSwitchShowsTheNewTabAndItsPaneInOneFrame) {
+  OpenFrame(1000, 600);
+  frame_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE);
+  paneltest::RunClock(600);
+  dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance();
+  ASSERT_NE(page, nullptr);
+  DownTab& strip = page->m_tabs;
+  CRect band, pane;
+  strip.GetWindowRect(&band);
+  page->m_pSearchPane->GetWindowRect(&pane);
+  auto click = [&](int tab) {
+    CPoint at(strip.TabLeft(tab) + 30, band.Height() / 2);
+    strip.ClientToScreen(&at);
+    using platform::display::MouseButton;
+    platform::display::InjectMouseMove(at.x, at.y);
+    platform::display::InjectMouseButton(MouseButton::Left, true, at.x, at.y);
+    platform::display::InjectMouseButton(MouseButton::Left, false, at.x, at.y);
+    Pump();
+    platform::display::ComposeCommitted();
+  };
+  struct Switch {
+    int from, to;
+  };
+  for (const Switch sw : {Switch{0, 1}, Switch{1, 2}, Switch{2, 0}}) {
+    SCOPED_TRACE("tab " + std::to_string(sw.from) + " to " + std::to_string(sw.to));
+    // Each look as it settles: the one before and the one after.
+    click(sw.to);
+    ASSERT_EQ(strip.m_nCurrent, sw.to);
+    const std::vector<DWORD> stripAfter = ShownPixels(band), paneAfter = ShownPixels(pane);
+    click(sw.from);
+    ASSERT_EQ(strip.m_nCurrent, sw.from);
+    int frames = 0, halves = 0;
+    {
+      wmtest::FrameGrabber grabber([&](const RECT&) {
+        ++frames;
+        if ((ShownPixels(band) == stripAfter) != (ShownPixels(pane) == paneAfter) && halves++ == 0) {
+          EXPECT_TRUE(platform::SaveScreenForInspection("bottom_tab_half_switched.png"));
+        }
+      });
+      click(sw.to);
+    }
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(halves, 0) << "frames with the tab and the pane of different switches";
+    EXPECT_EQ(ShownPixels(band), stripAfter);
+    EXPECT_EQ(ShownPixels(pane), paneAfter);
+  }
 }
 
 }  // namespace
