@@ -126,8 +126,8 @@ class LockWaitTest : public MainPanelTest {
   // `act` on the user's thread while another program holds the file in a
   // write of its own: the wait is said within a moment and the panel
   // paints; a key typed meanwhile stays queued; the close from the
-  // frame's box, asked meanwhile, waits for the action's end, and comes
-  // after it without another question; the action's writes and the other
+  // frame's box, asked meanwhile, waits for the action's end (the wait's
+  // window says so) and asks its question after it; the action's writes and the other
   // program's customer D0001 are all stored, and the customers `left` (by
   // 客户编号) remain.
   // `boxes`: how many the action and the close ask, together.
@@ -153,14 +153,13 @@ class LockWaitTest : public MainPanelTest {
       EXPECT_TRUE(other.painted) << "the panel did not paint while the write waited";
       EXPECT_TRUE(other.committed);
       EXPECT_TRUE(other.keyHeld) << "a key typed during the wait was taken in the middle of the action";
-      EXPECT_TRUE(other.statuses.count(std::string(kWaitingForOtherProgramText) + kCloseAfterWorkWords))
+      EXPECT_TRUE(other.statuses.count(std::string(kWaitingForOtherProgramText) + kQuestionAfterWorkWords))
           << "the close that waits was not said";
     }
     EXPECT_TRUE(frameStayed) << "the frame went in the middle of the action";
     EXPECT_FALSE(g_pProgressDlg->IsWindowVisible()) << "the wait's window stayed";
-    // Nothing else was said: no refusal, no failure.
-    EXPECT_EQ(Said(kExitQuestion), 1u) << AllSaid();
-    EXPECT_EQ(BoxTexts().size(), boxes) << AllSaid();
+    // The close's question waits for the action's end.
+    EXPECT_EQ(Said(kExitQuestion), 0u) << AllSaid();
     std::string stored;
     g_pDb->Query("select 客户编号 from list order by 客户编号");
     for (int r = 0, n = g_pDb->GetRecordCount(); r < n; ++r, g_pDb->MoveNext()) {
@@ -171,7 +170,9 @@ class LockWaitTest : public MainPanelTest {
     EXPECT_EQ(stored, left);
     Pump();
     EXPECT_FALSE(::IsWindow(frame)) << "the close did not come after the action";
-    EXPECT_EQ(Said(kExitQuestion), 1u) << "the close asked again";
+    EXPECT_EQ(Said(kExitQuestion), 1u) << "the close was asked other than once, after the action";
+    // Nothing else was said: no refusal, no failure.
+    EXPECT_EQ(BoxTexts().size(), boxes) << AllSaid();
     EXPECT_FALSE(RunningWork::CloseWaiting());
     app_.m_pMainWnd = nullptr;
     frame_ = nullptr;
