@@ -18,6 +18,7 @@
 #include "platform/resources/template_dialog.h"
 #include "platform/resources/template_dlginit.h"
 #include "platform/user/menu.h"
+#include "platform/user/menu_object.h"
 
 namespace {
 
@@ -318,20 +319,6 @@ TEST(ProgramResources, DialogTemplates) {
   }
 }
 
-// The letter after "&" in a control's text, upper case; 0 when none.
-char16_t Mnemonic(const std::u16string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != u'&') continue;
-    if (text[i + 1] == u'&') {
-      ++i;
-      continue;
-    }
-    const char16_t c = text[i + 1];
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-  }
-  return 0;
-}
-
 // What a user reads and types on a template: no two controls it shows share
 // an Alt letter (the second could never be reached by it), and a Cancel
 // button that shows says 取消 as the program's others do. The statistics
@@ -344,7 +331,7 @@ TEST(ProgramResources, ShownControlsHaveTheirOwnAltLettersAndCancelReadsInChines
     std::set<char16_t> letters;
     for (const DialogItemTemplate& item : t.items) {
       if (!(item.style & WS_VISIBLE) || item.title.isOrdinal) continue;
-      const char16_t letter = Mnemonic(item.title.text);
+      const char16_t letter = platform::user::menu::Mnemonic(item.title.text);
       if (letter) {
         EXPECT_TRUE(letters.insert(letter).second) << "Alt+" << static_cast<char>(letter) << " again on "
                                                   << item.id;

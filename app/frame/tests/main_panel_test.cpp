@@ -302,15 +302,40 @@ int DarkPixels(const CRect& screen) {
   return dark;
 }
 
+// A left click on the customer page's bottom tab `tab`, as the user's, and
+// what it brings.
+void ClickBottomTab(DownTab& strip, int tab) {
+  CRect band;
+  strip.GetWindowRect(&band);
+  CPoint at(strip.TabLeft(tab) + 30, band.Height() / 2);
+  strip.ClientToScreen(&at);
+  using platform::display::MouseButton;
+  platform::display::InjectMouseMove(at.x, at.y);
+  platform::display::InjectMouseButton(MouseButton::Left, true, at.x, at.y);
+  platform::display::InjectMouseButton(MouseButton::Left, false, at.x, at.y);
+  Pump();
+}
+
+// The customer page's bottom tabs in the frame.
+class BottomTabsTest : public MainPanelTest {
+ protected:
+  // The frame opened at the screen's top left with the customer page's
+  // first load and fade-in over; its customer page, null where none was
+  // made.
+  dlg_clientdata* OpenCustomerPageAtTopLeft() {
+    OpenFrame(1000, 600);
+    frame_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE);
+    paneltest::RunClock(600);
+    return ZV_Common::Singleton<dlg_clientdata>::Instance();
+  }
+};
+
 // The program folder of these tests has no skin package: the customer
 // page's bottom tabs are drawn all the same (not a dark band) and a click
 // on each shows its pane.
-TEST_F(MainPanelTest, WithoutTheSkinPackageTheCustomerPagesBottomTabsShowAndAnswer) {
+TEST_F(BottomTabsTest, WithoutTheSkinPackageTheCustomerPagesBottomTabsShowAndAnswer) {
   ASSERT_FALSE(std::filesystem::exists(root_ + "/prog/skins/DownTabFace.png"));
-  OpenFrame(1000, 600);
-  frame_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE);
-  paneltest::RunClock(600);
-  dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance();
+  dlg_clientdata* page = OpenCustomerPageAtTopLeft();
   ASSERT_NE(page, nullptr);
   DownTab& strip = page->m_tabs;
   ASSERT_EQ(strip.GetItemCount(), 3);
@@ -326,13 +351,7 @@ TEST_F(MainPanelTest, WithoutTheSkinPackageTheCustomerPagesBottomTabsShowAndAnsw
   const Case cases[] = {{1, page->m_pSearchPane}, {2, page->m_pFollowUpPane}, {0, page->m_pRemindersPane}};
   for (const Case& c : cases) {
     SCOPED_TRACE("tab " + std::to_string(c.tab));
-    CPoint at(strip.TabLeft(c.tab) + 30, band.Height() / 2);
-    strip.ClientToScreen(&at);
-    using platform::display::MouseButton;
-    platform::display::InjectMouseMove(at.x, at.y);
-    platform::display::InjectMouseButton(MouseButton::Left, true, at.x, at.y);
-    platform::display::InjectMouseButton(MouseButton::Left, false, at.x, at.y);
-    Pump();
+    ClickBottomTab(strip, c.tab);
     EXPECT_EQ(strip.m_nCurrent, c.tab);
     ASSERT_NE(c.pane, nullptr);
     EXPECT_TRUE(c.pane->IsWindowVisible());
@@ -724,6 +743,10 @@ TEST_F(MainPanelTest, TheMainWindowsFirstFrameShowsTheCustomerPageWhole) {
   ASSERT_NE(frame_, nullptr);
   dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance();
   ASSERT_NE(page, nullptr);
+  // The screen as the windows on it are now: what an earlier window left
+  // on its surface is not taken for the main window's caption.
+  platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+  platform::display::ComposeScreen();
   int frames = 0;
   bool seen = false;
   std::string first;
@@ -771,24 +794,15 @@ TEST_F(MainPanelTest, TheMainWindowsFirstFrameShowsTheCustomerPageWhole) {
 // A click on a bottom tab of the customer page shows the new tab and its
 // pane in one frame: none shows the new tab over the old pane or the new
 // pane under the old tab.
-TEST_F(MainPanelTest, ABottomTabsSwitchShowsTheNewTabAndItsPaneInOneFrame) {
-  OpenFrame(1000, 600);
-  frame_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE);
-  paneltest::RunClock(600);
-  dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance();
+TEST_F(BottomTabsTest, ABottomTabsSwitchShowsTheNewTabAndItsPaneInOneFrame) {
+  dlg_clientdata* page = OpenCustomerPageAtTopLeft();
   ASSERT_NE(page, nullptr);
   DownTab& strip = page->m_tabs;
   CRect band, pane;
   strip.GetWindowRect(&band);
   page->m_pSearchPane->GetWindowRect(&pane);
   auto click = [&](int tab) {
-    CPoint at(strip.TabLeft(tab) + 30, band.Height() / 2);
-    strip.ClientToScreen(&at);
-    using platform::display::MouseButton;
-    platform::display::InjectMouseMove(at.x, at.y);
-    platform::display::InjectMouseButton(MouseButton::Left, true, at.x, at.y);
-    platform::display::InjectMouseButton(MouseButton::Left, false, at.x, at.y);
-    Pump();
+    ClickBottomTab(strip, tab);
     platform::display::ComposeCommitted();
   };
   struct Switch {

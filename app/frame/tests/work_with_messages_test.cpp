@@ -259,6 +259,16 @@ CString BulkNumber(int i) {
   return number;
 }
 
+// The numbers BulkNumber(first) .. BulkNumber(first + count - 1) listed on
+// the SMS page, each a couple's husband's.
+void AddBulkRecipients(dlg_msgsend* page, int count, int first = 0) {
+  CString none;
+  for (int i = first; i < first + count; ++i) {
+    CString number = BulkNumber(i);
+    page->AddRecipients("王五", "", number, none, "先生电话");
+  }
+}
+
 // Whether the progress window shows without its Cancel: a work that must
 // not stop halfway has taken it over.
 bool ProgressShowsWithoutCancel() {
@@ -311,11 +321,7 @@ TEST_F(WorkWithMessagesTest, TheCloseFromAnySourceWaitsForABulkStoreOfEightThous
     dlg_msgsend* page = panel_->m_pComposePage;
     dlg_ShortMsgDengDai* queue = panel_->m_pQueueWindow;
     ASSERT_TRUE(page && queue);
-    CString none;
-    for (int i = 0; i < kNumbers; ++i) {
-      CString number = BulkNumber(i);
-      page->AddRecipients("王五", "", number, none, "先生电话");
-    }
+    AddBulkRecipients(page, kNumbers);
     ASSERT_EQ(page->m_list.GetItemCount(), kNumbers);
     cardtest::DialogScripts composer;
     composer.Then([](CWnd* dialog) {
@@ -360,11 +366,7 @@ TEST_F(WorkWithMessagesTest, ACloseInTheBulkStoresLastPumpWaitsForTheStore) {
   dlg_msgsend* page = panel_->m_pComposePage;
   dlg_ShortMsgDengDai* queue = panel_->m_pQueueWindow;
   ASSERT_TRUE(page && queue);
-  CString none;
-  for (int i = 0; i < kNumbers; ++i) {
-    CString number = BulkNumber(i);
-    page->AddRecipients("王五", "", number, none, "先生电话");
-  }
+  AddBulkRecipients(page, kNumbers);
   cardtest::DialogScripts composer;
   composer.Then([](CWnd* dialog) {
     dialog->SetDlgItemText(IDC_MSG_CONTENT, "周年庆，凭短信到店享八折优惠");
@@ -417,9 +419,7 @@ TEST_F(WorkWithMessagesTest, ACloseWaitingForTheComposerSaysSoInItsCaptionAndKee
     OpenFrame();
     dlg_msgsend* page = panel_->m_pComposePage;
     ASSERT_NE(page, nullptr);
-    CString none;
-    CString number = BulkNumber(1);
-    page->AddRecipients("王五", "", number, none, "先生电话");
+    AddBulkRecipients(page, 1, 1);
     CMainFrame* frame = frame_;
     const HWND frameWindow = frame->m_hWnd;
     std::string captionAfter, textAfter;
