@@ -53,9 +53,10 @@
 //
 // --memory prints `memory <customers> first|later <resident kB> <anonymous
 // huge kB> <mappings> <main heap kB>` for each start, at the main window
-// settled after the login and the program's idle moment (the figures of
+// settled after the login and the heap's free pages handed back (the figures of
 // the felt benchmark's login line; the last, what the user interface
 // thread's heap keeps resident), then `memory-gap <customers> <kB>`.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -118,6 +119,9 @@ constexpr int kLoginWaitMs = 180000;
 constexpr int kBatchOutWaitMs = 300000;
 constexpr int kCloseWaitMs = 300000;
 constexpr int kGatewayBalance = 1000000;
+// The program hands its heap's free pages back once the start's work has
+// ended, some seconds after the main window at the latest.
+constexpr int kHeapReturnWaitMs = 30000;
 
 // ---- The installation ------------------------------------------------------
 
@@ -188,6 +192,11 @@ QueueCounts CountQueue(const std::string& database) {
 
 std::atomic<bool> g_running{false};
 SmsGatewayStub* g_gateway = nullptr;
+// The times the program's thread (the process's first, which runs it) told
+// the run-time allocator to hand the heap's free pages back: its calls pass
+// through here.
+std::atomic<int> g_heapReturns{0};
+const std::thread::id g_programThread = std::this_thread::get_id();
 std::atomic<int> g_registryWrites{0}, g_storeWrites{0};
 Clock::time_point g_key, g_ended;
 
@@ -347,8 +356,11 @@ void CloseScript(int customers, int waiting, bool idle) {
 void MemoryScript(int customers, const char* which, const std::string& smapsOut) {
   HWND frame = LogIn();
   if (!frame) return;
-  // The program's first idle moment after the main window (the warm-up's
-  // free pages handed back) has come by now.
+  // The figures are the heap's once the start's work has ended and its free
+  // pages have gone back.
+  if (!WaitUntil([] { return g_heapReturns > 0; }, kHeapReturnWaitMs))
+    std::fprintf(stderr, "close_bench: the program did not hand its heap back\n");
+  Settle();
   long huge = 0;
   int mappings = 0;
   HugeAndMappings(&huge, &mappings);
@@ -424,6 +436,14 @@ bool RunOnce(const std::string& mode, int customers, int waiting, const std::str
 }
 
 }  // namespace
+
+extern "C" int malloc_trim(size_t pad) {
+  using Trim = int (*)(size_t);
+  static const Trim allocators = reinterpret_cast<Trim>(dlsym(RTLD_NEXT, "malloc_trim"));
+  const int trimmed = allocators ? allocators(pad) : 0;
+  if (std::this_thread::get_id() == g_programThread) ++g_heapReturns;
+  return trimmed;
+}
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strncmp(argv[1], kChildSwitch, sizeof kChildSwitch - 1) == 0) {

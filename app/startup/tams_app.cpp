@@ -270,17 +270,32 @@ bool CTAMSApp::RunStartupDialogs() {
   return true;
 }
 
-// The heap's free pages go back once the work the main window's pages set
-// off as they were made has run: the customer page's first load falls due
-// on a timer set then, and due timers come in the order they fell due, so
-// this one, set at the first idle moment, comes after it; a tick that comes
-// while a work lets messages through (the load filling its list) waits for
-// the next. Returned before that work, what it freed would stay resident
-// in the heap for the run, in the starts whose first idle moment came
-// before the page's timer.
+// The heap's free pages go back once the start's work has ended: the
+// customer page's first load (due on a timer its page set as it was made,
+// before the give-back's, whose ticks therefore come after it), what the
+// load leaves to do (the list's paints, the frames composed of them, the
+// buffers they free on other threads) and the rest of what the main
+// window's making set off. The give-back ticks every kHeapReturnTickMs and
+// hands the pages back at the first tick that finds no work running and
+// no message handled since the tick before (the card poll's quiet ticks
+// and its own aside); at the latest at kHeapReturnTicksMax, unless a work
+// runs then. Returned while that work went on, what it freed would stay
+// resident in the heap for the run.
+namespace {
+constexpr UINT kHeapReturnTickMs = 250;
+constexpr int kHeapReturnTicksMax = 20;
+UINT_PTR g_heapReturnTimer = 0;
+int g_heapReturnTicks = 0;
+bool g_handledSinceHeapTick = false;
+}  // namespace
+
 static void CALLBACK ReturnHeapAfterStartWork(HWND, UINT, UINT_PTR id, DWORD) {
+  const bool handled = g_handledSinceHeapTick;
+  g_handledSinceHeapTick = false;
   if (RunningWork::Any()) return;
+  if (handled && ++g_heapReturnTicks < kHeapReturnTicksMax) return;
   ::KillTimer(nullptr, id);
+  g_heapReturnTimer = 0;
   StartupHeapWarmup().ReturnFree();
 }
 
@@ -288,13 +303,22 @@ BOOL CTAMSApp::OnIdle(LONG lCount) {
   if (!m_bHeapReturned && m_pMainWnd && m_pMainWnd->GetSafeHwnd()) {
     m_bHeapReturned = true;
     platform::SetLargeSurfacesOnHeap(false);
-    if (!::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &ReturnHeapAfterStartWork)) StartupHeapWarmup().ReturnFree();
+    g_heapReturnTicks = 0;
+    g_handledSinceHeapTick = true;
+    g_heapReturnTimer = ::SetTimer(nullptr, 0, kHeapReturnTickMs, &ReturnHeapAfterStartWork);
+    if (!g_heapReturnTimer) StartupHeapWarmup().ReturnFree();
   }
   return CWinApp::OnIdle(lCount);
 }
 
 BOOL CTAMSApp::IsIdleMessage(MSG* pMsg) {
   if (pMsg && dlg_main::IsQuietCardPoll(*pMsg)) return FALSE;
+  // While the heap waits to go back, every message handled but its own
+  // ticks (paints included) is the start's work going on.
+  if (pMsg && g_heapReturnTimer) {
+    if (!pMsg->hwnd && pMsg->message == WM_TIMER && pMsg->wParam == g_heapReturnTimer) return FALSE;
+    g_handledSinceHeapTick = true;
+  }
   return CWinApp::IsIdleMessage(pMsg);
 }
 

@@ -787,6 +787,42 @@ TEST_F(AppStartupTest, TheHeapIsHandedBackAfterTheCustomerPagesFirstLoad) {
   EXPECT_EQ(g_rowsAtTrim.load(), 3) << "the heap was handed back before the customer page's first load";
 }
 
+// Nor do they go back while the start's work goes on after that load (the
+// list's paints, what the main window's making set off): here messages the
+// thread handles one after another for a while of the clock. Handed back
+// among them, what they freed would stay resident in the heap for the run.
+TEST_F(AppStartupTest, TheHeapIsHandedBackOnceTheStartsWorkHasEnded) {
+  AddTemplate();
+  AddBackgrounds();
+  startuptest::ClockPusher clock(20, startuptest::ClockPusher::kMoving);
+  {
+    LoginAnswer enter(IDOK);
+    ASSERT_TRUE(theApp.InitInstance());
+  }
+  ASSERT_NE(theApp.m_pMainWnd, nullptr);
+  HWND frame = theApp.m_pMainWnd->GetSafeHwnd();
+  // One start per run: an earlier test's start handed the heap back already.
+  theApp.m_bHeapReturned = false;
+  g_trims = 0;
+  g_watchTrims = true;
+  theApp.OnIdle(0);
+  // The work: a message handled at every step of the clock, for a span the
+  // clock goes far past the first load in.
+  constexpr uint64_t kWorkMs = 2000;
+  const uint64_t workEnd = platform::TickNow() + kWorkMs;
+  int trimsDuringWork = 0;
+  while (platform::TickNow() < workEnd) {
+    ::PostMessageA(frame, WM_NULL, 0, 0);
+    RunAtRest(20);
+    trimsDuringWork = g_trims;
+  }
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (g_trims == 0 && std::chrono::steady_clock::now() < limit) RunAtRest(200);
+  g_watchTrims = false;
+  EXPECT_EQ(trimsDuringWork, 0) << "the heap was handed back while the start's work went on";
+  EXPECT_EQ(g_trims.load(), 1);
+}
+
 // Pixels of a screen rectangle, counted by a test of their colour.
 template <class Test>
 int CountPixels(CRect rc, Test test) {
