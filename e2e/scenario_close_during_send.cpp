@@ -1,9 +1,9 @@
 // The close from the tray while a send to 10,000 numbers is being stored:
 // two record searches of a month each put 5,000 couples on the SMS page,
 // 发送全部 with a text typed in the composer; while 正在提交短信到发送队列
-// shows, a right click on the tray icon, (X)退出程序, and OK to the close's
-// question. The send is stored whole and said so, and then the program
-// ends by itself, without asking again; the file holds every number once.
+// shows, a right click on the tray icon and (X)退出程序. The send is stored
+// whole and said so, then the close's question is asked once, OK ends the
+// program by itself; the file holds every number once.
 //
 // The couples are written into the program folder's database before the
 // program first starts, so that the scenario spends its time on the pages.
@@ -91,9 +91,12 @@ TEST(EndToEnd, TheCloseFromTheTrayWaitsForASendBeingStoredAndNothingIsLost) {
     checks.push_back({"the tray's menu opens", WaitForMenu() != nullptr});
     checks.push_back({"while the send is being stored", ShownProgressWindow() != nullptr});
     platform::display::PressKey('X');
-    checks.push_back({"the close asks", boxes.WaitForBox(before) && boxes.Boxes()[before].text == kQuestion});
-    checks.push_back({"the send is stored and said so, after the close was agreed",
-                      boxes.WaitForBox(before + 1, 120000) && boxes.Boxes()[before + 1].text == kStored});
+    // The store goes on under the close: its outcome is said, and the
+    // close's question asked once it has ended.
+    checks.push_back({"the send is stored and said so, the close still waiting",
+                      boxes.WaitForBox(before, 120000) && boxes.Boxes()[before].text == kStored});
+    checks.push_back({"then the close asks", boxes.WaitForBox(before + 1, 60000) &&
+                                                 boxes.Boxes()[before + 1].text == kQuestion});
     checks.push_back({"then the program ends by itself", WaitUntil([] { return !ProgramRunning(); }, 60000)});
     checks.push_back({"without asking again: " + boxes.TextsFrom(before), boxes.Count() == before + 2});
   });

@@ -46,12 +46,16 @@ TEST(EndToEnd, DailyRemindersOfATypedDate) {
     // Another day, typed: every count is of that day.
     SetDate(picker, 2026, 9, 25);
     checks.push_back({"the picker shows the day typed: " + TextOf(picker), TextOf(picker) == "2026-09-25"});
-    checks.push_back({"no shooting on the day typed: " + TextOf(shoot), CountIn(TextOf(shoot)) == 0});
+    // The counts of a day come a moment after it is chosen (counted apart
+    // from the user's thread).
+    checks.push_back({"no shooting on the day typed: " + TextOf(shoot),
+                      WaitUntil([&] { return CountIn(TextOf(shoot)) == 0; }, 3000)});
 
     // Today typed back: its shooting again, and the button lists it.
     SetDate(picker, 2026, 6, 10);
     checks.push_back({"the picker shows today typed: " + TextOf(picker), TextOf(picker) == "2026-06-10"});
-    checks.push_back({"today's shooting counted again: " + TextOf(shoot), CountIn(TextOf(shoot)) == 1});
+    checks.push_back({"today's shooting counted again: " + TextOf(shoot),
+                      WaitUntil([&] { return CountIn(TextOf(shoot)) == 1; }, 3000)});
     Click(shoot);
     checks.push_back({"the shooting reminder lists the couple",
                       WaitUntil([&] { return ListCount(list) == 1 && FindRow(list, "260610201") == 0; }, 3000)});
