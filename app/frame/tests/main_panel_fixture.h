@@ -184,15 +184,21 @@ class MainPanelTest : public ::testing::Test {
     std::filesystem::remove_all(root_, ec);
   }
 
+  // The frame made through the program's document template, shown as
+  // `show` says (the start makes it hidden); frame_ null when none was made.
+  void MakeFrame(int show) {
+    app_.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(TAMSDoc), RUNTIME_CLASS(CMainFrame),
+                                               RUNTIME_CLASS(TAMSView)));
+    app_.m_nCmdShow = show;
+    app_.OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
+    frame_ = static_cast<CMainFrame*>(app_.m_pMainWnd);
+  }
+
   // The frame through the program's document template, its view's client
   // area `w` by `h`.
   void OpenFrame(int w = 1000, int h = 600) {
-    app_.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(TAMSDoc), RUNTIME_CLASS(CMainFrame),
-                                               RUNTIME_CLASS(TAMSView)));
-    app_.m_nCmdShow = SW_SHOWNORMAL;
-    app_.OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-    ASSERT_NE(app_.m_pMainWnd, nullptr);
-    frame_ = static_cast<CMainFrame*>(app_.m_pMainWnd);
+    MakeFrame(SW_SHOWNORMAL);
+    ASSERT_NE(frame_, nullptr);
     SizeView(w, h);
     view_ = static_cast<TAMSView*>(frame_->GetActiveView());
     ASSERT_NE(view_, nullptr);

@@ -682,11 +682,7 @@ int BannerPixels(const CRect& screen) {
 // down; the banner shows whole afterwards, as the program's start shows the
 // frame maximised at once.
 TEST_F(MainPanelTest, TheBannerShowsWholeOnceThePagesMovedOffIt) {
-  app_.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(TAMSDoc), RUNTIME_CLASS(CMainFrame),
-                                             RUNTIME_CLASS(TAMSView)));
-  app_.m_nCmdShow = SW_HIDE;
-  app_.OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-  frame_ = static_cast<CMainFrame*>(app_.m_pMainWnd);
+  MakeFrame(SW_HIDE);
   ASSERT_NE(frame_, nullptr);
   frame_->ShowWindow(SW_SHOWMAXIMIZED);
   frame_->UpdateWindow();
@@ -735,11 +731,7 @@ int ShownInk(const CRect& r) {
 TEST_F(MainPanelTest, TheMainWindowsFirstFrameShowsTheCustomerPageWhole) {
   for (const char* name : {"张伟", "王强", "赵磊"})
     Sql(std::string("insert into list (客户编号,先生姓名,小姐姓名) values ('K1','") + name + "','李娜')");
-  app_.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(TAMSDoc), RUNTIME_CLASS(CMainFrame),
-                                             RUNTIME_CLASS(TAMSView)));
-  app_.m_nCmdShow = SW_HIDE;
-  app_.OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-  frame_ = static_cast<CMainFrame*>(app_.m_pMainWnd);
+  MakeFrame(SW_HIDE);
   ASSERT_NE(frame_, nullptr);
   dlg_clientdata* page = ZV_Common::Singleton<dlg_clientdata>::Instance();
   ASSERT_NE(page, nullptr);
