@@ -641,6 +641,11 @@ struct SplashPictures {
     std::lock_guard<std::mutex> g(lock);
     return given.size();
   }
+  // The alpha of the last picture handed over (0 before any).
+  BYTE LastAlpha() {
+    std::lock_guard<std::mutex> g(lock);
+    return given.empty() ? 0 : given.back().alpha;
+  }
 };
 SplashPictures* g_splashPictures = nullptr;
 
@@ -689,7 +694,9 @@ TEST_F(SplashTest, ThePictureIsHandedOverAnewOnlyForANewText) {
   uint32_t corner = 0, middle = 0;
   int textPixels = 0;
   std::thread driver([&] {
-    faded = WaitFor([] { return CTAMSDlg::s_alpha.load() == 255; });
+    // The fade's last step handed over, not only counted: the splash takes
+    // its alpha before it hands the window the step.
+    faded = WaitFor([&] { return CTAMSDlg::s_alpha.load() == 255 && pictures.LastAlpha() == 255; });
     fadedIn = pictures.Count();
     // A second of the splash's ticks at rest.
     const uint64_t from = clock.Elapsed();
