@@ -438,6 +438,11 @@ void dlg_taoxi::OnDeleteLines() {
   }
   if (MessageBox("是否删除选定套系内容?", "确认删除", MB_OKCANCEL) != IDOK) return;
   const CString packageName = CurrentName();
+  // The package the lines are listed under, as read: a line the other desk
+  // moved to another package is changed as much as one renamed.
+  const PackageRecord* package = CurrentPackage();
+  CString ofThePackage;
+  if (package) ofThePackage.Format("%d", package->nId);
   // The photo line stays, with its message.
   if (m_lines.GetItemState(0, LVIS_SELECTED)) {
     DeselectRow(&m_lines, 0);
@@ -453,6 +458,7 @@ void dlg_taoxi::OnDeleteLines() {
     RowAsRead asRead;
     asRead.Add("名称", "产品名", m_lines.GetItemText(row, kColumnName));
     asRead.Add("数量", "数量", m_lines.GetItemText(row, kColumnQuantity));
+    if (package) asRead.Add("所属套系", "所属套系", ofThePackage);
     CString key;
     key.Format("ID=%d", id);
     deletion.Add(asRead, "套系内容", key, "套系内容“" + m_lines.GetItemText(row, kColumnName) + "”");

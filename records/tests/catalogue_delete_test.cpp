@@ -267,8 +267,8 @@ TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskChangedAsTheDeleteBeganIsAskedAbo
 }
 
 // An entry the other desk moved elsewhere (a product to another type, a
-// costume to another area, an area to another category) as the delete
-// began: the place it stood in is the entry's as much as its name, and
+// costume to another area, an area to another category, a package's line
+// to another package) as the delete began: the place it stood in is the entry's as much as its name, and
 // the delete asks, naming it; 否 keeps it, shown where it is stored.
 TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskMovedElsewhereIsAskedAbout) {
   const struct {
@@ -291,6 +291,10 @@ TEST_F(CatalogueDeleteTest, AnEntryTheOtherDeskMovedElsewhereIsAskedAbout) {
        u8"insert into 服装类别 (名称) values ('礼服');"
        u8"update 服装区域 set 所属类别=(select max(ID) from 服装类别) where 名称='A区'",
        "所属类别", "所有服装 婚纱 B区 W01 礼服 A区", "select * from 服装区域 where 名称='A区'"},
+      {"a package's line", Lines(),
+       u8"insert into 套系 (名字) values ('唯美套系');"
+       u8"update 套系内容 set 所属套系=(select max(ID) from 套系) where 名称='水晶相册'",
+       "所属套系", "浪漫套系: 照片x35", "select * from 套系内容 where 名称='水晶相册'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
