@@ -122,7 +122,9 @@ void SmsQueueList::Show(const Marks& marks) {
   now.reserve(rows_.size());
   for (int i = 0; i < Count(); ++i) now.emplace(At(i).id, i);
   const MarkPlaces at = marks.PlaceAmong(now);
-  KeepView(at.top);
+  // A list off screen as it shows its rows afresh has no view of hers to
+  // keep: rows that came in above show from its top when it is opened.
+  if (!marks.AsFresh() || ::IsWindowVisible(list_->GetSafeHwnd())) KeepView(at.top);
   if (marks.Unmarked()) return;
   list_->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   for (int i : at.chosen) list_->SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);

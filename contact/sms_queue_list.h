@@ -15,7 +15,9 @@
 // a chosen row that leaves is no longer chosen; when the focused, the
 // marked or the first row in view leaves, its mark passes to the first row
 // below it that stays (else the nearest above it; the view, else the
-// list's top).
+// list's top). A list off screen that is at its top with nothing chosen,
+// focused or marked (one not opened yet, above all) stays at its top: the
+// rows that came in above show first when it is opened.
 //
 // A list is read again from the table when another program changed the
 // file: its rows come in a page at a time while it goes on changing as

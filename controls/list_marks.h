@@ -84,6 +84,9 @@ class RowMarks {
   bool Empty() const { return keys_.empty(); }
   // Whether no row was chosen, focused or marked.
   bool Unmarked() const { return chosen_.empty() && focus_ < 0 && mark_ < 0; }
+  // Whether the list was at its top with no row chosen, focused or marked:
+  // as it shows a set of rows afresh.
+  bool AsFresh() const { return Unmarked() && top_ <= 0; }
 
   // The marks among the rows listed now; `now` gives each key's place.
   MarkPlaces PlaceAmong(const std::unordered_map<Key, int>& now) const {

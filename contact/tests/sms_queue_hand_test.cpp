@@ -11,6 +11,7 @@
 
 #include "contact/sms_queue_window_internal.h"
 #include "contact/tests/sms_queue_lists_fixture.h"
+#include "platform/gdi/surface.h"
 
 namespace smsqueue_test {
 namespace {
@@ -40,6 +41,13 @@ class SmsQueueHandTest : public SmsQueueListsTest {
     return note.GetString();
   }
   void DeleteRows(const std::string& where) { Run("delete from 短信发送队列 where " + where); }
+  // The screen as it stands, kept for a person to look at when
+  // TAMS_SCREENSHOT_DIR names a folder.
+  static void KeepScreen(const char* name) {
+    platform::display::InvalidateScreen(RECT{0, 0, 1280, 800});
+    platform::display::ComposeScreen();
+    EXPECT_TRUE(platform::SaveScreenForInspection(name));
+  }
 };
 
 // Sixty messages wait, the list scrolled to its 21st row; she clicks the
@@ -193,6 +201,70 @@ TEST_F(SmsQueueHandTest, CtrlAChoosesEveryRowOfAList) {
     Pump();
     EXPECT_EQ(RowsInState(c.state), 0u);
     EXPECT_EQ(list.GetItemCount(), 0);
+  }
+}
+
+// The failed list as she first opens it shows from its first row, whatever
+// came in above its rows before: messages the gateway refused at two ticks
+// while the window was hidden (as the main panel keeps it) or showed its
+// other tab, or the other desk's failures read in at two ticks after she
+// had seen the list at its top. A list she had scrolled and chosen in
+// keeps her rows in view and chosen.
+TEST_F(SmsQueueHandTest, TheFailedListShowsFromItsFirstRowWhenOpened) {
+  enum Before { kHidden, kOtherTab, kSeenAtItsTop, kScrolledAndChosen };
+  const char* const names[] = {"the window hidden", "the sending tab shown", "seen at its top",
+                               "scrolled and chosen in"};
+  constexpr int kListed = 500;
+  constexpr int kComing = 34;  // at each of two ticks
+  for (Before before : {kHidden, kOtherTab, kSeenAtItsTop, kScrolledAndChosen}) {
+    SCOPED_TRACE(names[before]);
+    Run("delete from 短信发送队列");
+    AddRows(kListed, 10000000, 1, "旧的");
+    gateway_.SetAccount("qzj", "qzj", 0);  // every send is refused
+    CreateFilledWhenNeeded();
+    ScriptedQueueWindow& w = *window_;
+    CListCtrl& list = Q(w).listFailed();
+    const SmsQueueList& rows = Q(w).failed();
+    if (before != kHidden) {
+      w.ShowWindow(SW_SHOW);
+      ShowAgainAndRead(before == kOtherTab ? dlg_ShortMsgDengDai::kTabSending : dlg_ShortMsgDengDai::kTabFailed);
+    }
+    long herTop = 0, herChoice = 0;
+    if (before == kScrolledAndChosen) {
+      ASSERT_EQ(rows.Count(), kListed);
+      CRect row;
+      list.GetItemRect(0, &row, LVIR_BOUNDS);
+      list.Scroll(CSize(0, 20 * row.Height()));
+      QueueClick(list, 22);
+      Pump();
+      herTop = rows.At(20).id;
+      herChoice = rows.At(22).id;
+    }
+    if (before >= kSeenAtItsTop) {
+      ShowAgainAndRead(dlg_ShortMsgDengDai::kTabSending);
+      for (long first : {20000000L, 30000000L}) {
+        AddRows(kComing, first, 1, "生日快乐");  // the other desk's
+        Tick();
+        ASSERT_TRUE(PumpUntil([&] { return !rows.Reading(); }));
+      }
+    } else {
+      for (long first : {20000000L, 30000000L}) {
+        AddRows(kComing, first, 0, "生日快乐");
+        ASSERT_TRUE(SendEverything());
+      }
+    }
+    w.ShowWindow(SW_SHOW);
+    ShowAgainAndRead(dlg_ShortMsgDengDai::kTabFailed);
+    ASSERT_EQ(rows.Count(), kListed + 2 * kComing);
+    if (before == kScrolledAndChosen) {
+      EXPECT_EQ(rows.At(list.GetTopIndex()).id, herTop) << "her first row in view";
+      EXPECT_EQ(SelectedIds(list), std::vector<long>{herChoice});
+    } else {
+      if (before == kHidden) KeepScreen("sms_queue_failed_first_view.png");
+      EXPECT_EQ(list.GetTopIndex(), 0) << "the newest failure first";
+      EXPECT_EQ(list.GetSelectedCount(), 0u);
+    }
+    window_.reset();
   }
 }
 
