@@ -268,5 +268,59 @@ TEST_F(SmsQueueHandTest, TheFailedListShowsFromItsFirstRowWhenOpened) {
   }
 }
 
+// A delete in the failed list leaves the focus on the nearest row still
+// listed: the row below the deleted ones, else (they were the last) the
+// row above them; so it stays after the list is read again, and her keys
+// go on from there.
+TEST_F(SmsQueueHandTest, ADeleteInTheFailedListLeavesTheFocusNextToTheDeletedRows) {
+  constexpr int kListed = 60;
+  struct Case {
+    const char* chosen;
+    int clicked;
+    UINT extend;  // the key held with Shift, twice
+    int focused, first, last;  // the rows chosen and the focus, before
+    int focusAfter;            // the row, counted before, that has the focus after
+  } cases[] = {
+      {"downwards", 25, VK_DOWN, 27, 25, 27, 28},
+      {"upwards", 27, VK_UP, 25, 25, 27, 28},
+      {"the last rows", kListed - 3, VK_DOWN, kListed - 1, kListed - 3, kListed - 1, kListed - 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    Run("delete from 短信发送队列");
+    AddRows(kListed, 10000000, 1, "旧的");
+    ScriptedQueueWindow& w = ShownWindow(kListed);
+    ShowAgainAndRead(dlg_ShortMsgDengDai::kTabFailed);
+    CListCtrl& list = Q(w).listFailed();
+    const SmsQueueList& rows = Q(w).failed();
+    list.EnsureVisible(c.clicked, FALSE);
+    QueueClick(list, c.clicked);
+    QueueKey(c.extend, true);
+    QueueKey(c.extend, true);
+    Pump();
+    ASSERT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), c.focused);
+    std::vector<long> chosen;
+    for (int r = c.first; r <= c.last; ++r) chosen.push_back(rows.At(r).id);
+    ASSERT_EQ(SelectedIds(list), chosen);
+    const long focus = rows.At(c.focusAfter).id;
+
+    RightClick(list, c.focused, Pick(u'd'));
+    ASSERT_EQ(rows.Count(), kListed - 3);
+    for (long id : chosen) EXPECT_FALSE(rows.Holds(id));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), rows.IndexOf(focus)) << "after the delete";
+
+    AddRows(5, 20000000, 1, "生日快乐");  // the other desk's, read in above
+    ShowAgainAndRead(dlg_ShortMsgDengDai::kTabFailed);
+    ASSERT_EQ(rows.Count(), kListed + 2);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), rows.IndexOf(focus)) << "after the read";
+    const long above = rows.At(rows.IndexOf(focus) - 1).id;
+    QueueKey(VK_UP);
+    Pump();
+    EXPECT_EQ(SelectedIds(list), std::vector<long>{above}) << "Up goes on from the focus";
+    if (&c == &cases[0]) KeepScreen("sms_queue_failed_after_delete.png");
+    window_.reset();
+  }
+}
+
 }  // namespace
 }  // namespace smsqueue_test
