@@ -253,9 +253,13 @@ TEST_F(SmsQueueHandTest, TheFailedListShowsFromItsFirstRowWhenOpened) {
         ASSERT_TRUE(SendEverything());
       }
     }
+    // Opened as the reminders' button opens it: the tab, then the window.
+    w.ShowTab(dlg_ShortMsgDengDai::kTabFailed);
     w.ShowWindow(SW_SHOW);
-    ShowAgainAndRead(dlg_ShortMsgDengDai::kTabFailed);
-    ASSERT_EQ(rows.Count(), kListed + 2 * kComing);
+    ASSERT_TRUE(PumpUntil([&] {
+      return Q(w).failedFill().done && !rows.Reading() && Q(w).TakesClicks(list) &&
+             rows.Count() == kListed + 2 * kComing;
+    })) << Q(w).Holds() << "; " << rows.Count() << " listed";
     if (before == kScrolledAndChosen) {
       EXPECT_EQ(rows.At(list.GetTopIndex()).id, herTop) << "her first row in view";
       EXPECT_EQ(SelectedIds(list), std::vector<long>{herChoice});
