@@ -50,9 +50,18 @@ void HeapWarmup::ReturnFree() {
   std::lock_guard<std::mutex> g(lock_);
   // The reserve is taken out of the free memory while the rest goes back,
   // and given back to the heap after (volatile: the pair must not be left
-  // out as unused).
-  void* volatile reserve = std::malloc(kReserveBytes);
+  // out as unused). The heap cuts it from the block's free rest when that
+  // is large enough, pages the system gave already; else from its top
+  // beyond the block, pages the system never gave. Written once the rest
+  // has gone, it is the same reserve either way, resident, rather than
+  // none in one start and all in the next.
+  char* volatile reserve = static_cast<char*>(std::malloc(kReserveBytes));
   malloc_trim(0);
+  if (reserve) {
+    const long page = sysconf(_SC_PAGESIZE);
+    const size_t step = page > 0 ? static_cast<size_t>(page) : 4096;
+    for (size_t i = 0; i < kReserveBytes; i += step) reserve[i] = 0;
+  }
   std::free(reserve);
 }
 

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/startup/heap_warmup.h"
 
@@ -208,6 +209,54 @@ TEST(HeapWarmupAlone, DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) 
 
 TEST(HeapWarmup, TheFreePagesGoBackToTheSystemAndTheKeptOnesStay) {
   ExpectPassesAlone("HeapWarmupAlone.DISABLED_TheFreePagesGoBackToTheSystemAndTheKeptOnesStay");
+}
+
+// What stays resident of the heap once its free pages have gone back is
+// what the login kept and the reserve, however much of the block the login
+// kept: the reserve cut from the block's free rest (whose pages the system
+// gave) or, the rest too small for it, from the heap's top beyond the
+// block (whose pages it never gave). Kept here: a little of the block, and
+// so much that its rest is smaller than the reserve. Each start in a
+// process of its own.
+void ExpectTheKeptAndTheReserveResident(size_t keptBytes) {
+  const long startKb = ResidentKb();
+  HeapWarmup warmup;
+  warmup.Take();
+  // The splash's blocks, taken after the block and kept past its giving
+  // back, so that the block's rest is not the heap's top.
+  constexpr int kSplashBlocks = 64;
+  void* splash[kSplashBlocks] = {};
+  for (void*& block : splash) block = std::malloc(512);
+  std::thread([&] { warmup.Touch(); }).join();
+  warmup.GiveBack();
+  constexpr size_t kPiece = size_t(1) << 20;
+  std::vector<char*> kept;
+  for (size_t bytes = 0; bytes < keptBytes; bytes += kPiece) {
+    kept.push_back(static_cast<char*>(std::malloc(kPiece)));
+    ASSERT_NE(kept.back(), nullptr);
+    std::memset(kept.back(), 0x5a, kPiece);
+  }
+  warmup.ReturnFree();
+  const long beyondKeptKb = ResidentKb() - startKb - static_cast<long>(keptBytes / 1024);
+  constexpr long kReserveKb = static_cast<long>(HeapWarmup::kReserveBytes / 1024);
+  constexpr long kSlackKb = 1024;
+  EXPECT_GT(beyondKeptKb, kReserveKb - kSlackKb) << "kB resident beyond the " << keptBytes / 1024 << " kB kept";
+  EXPECT_LT(beyondKeptKb, kReserveKb + kSlackKb) << "kB resident beyond the " << keptBytes / 1024 << " kB kept";
+  for (char* block : kept) std::free(block);
+  for (void* block : splash) std::free(block);
+}
+
+TEST(HeapWarmupAlone, DISABLED_TheReserveStaysWhenTheLoginKeptLittle) {
+  ExpectTheKeptAndTheReserveResident(size_t(3) << 20);
+}
+
+TEST(HeapWarmupAlone, DISABLED_TheReserveStaysWhenTheLoginKeptMostOfTheBlock) {
+  ExpectTheKeptAndTheReserveResident(HeapWarmup::kBlockBytes - HeapWarmup::kReserveBytes / 2);
+}
+
+TEST(HeapWarmup, TheKeptAndTheReserveStayResidentWhateverTheLoginKept) {
+  ExpectPassesAlone("HeapWarmupAlone.DISABLED_TheReserveStaysWhenTheLoginKeptLittle");
+  ExpectPassesAlone("HeapWarmupAlone.DISABLED_TheReserveStaysWhenTheLoginKeptMostOfTheBlock");
 }
 
 }  // namespace
