@@ -52,10 +52,12 @@
 // the gateway was given.
 //
 // --memory prints `memory <customers> first|later <resident kB> <anonymous
-// huge kB> <mappings> <main heap kB>` for each start, at the main window
-// settled after the login and the heap's free pages handed back (the figures of
-// the felt benchmark's login line; the last, what the user interface
-// thread's heap keeps resident), then `memory-gap <customers> <kB>`.
+// huge kB> <mappings> <main heap kB> <main heap in use kB>` for each start,
+// at the main window settled after the login and the heap's free pages
+// handed back (the figures of the felt benchmark's login line; then what
+// the user interface thread's heap keeps resident, and how much of it the
+// program's blocks hold: the rest is free memory the heap kept resident),
+// then `memory-gap <customers> <kB>`.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -279,6 +281,35 @@ long MainHeapResidentKb() {
   return kb;
 }
 
+// What of the main heap the program's blocks hold, in kB: the run-time
+// allocator's account of its first heap (the user interface thread's), what
+// it took from the system less what lies free in it.
+long MainHeapInUseKb() {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* account = open_memstream(&text, &size);
+  if (!account) return -1;
+  malloc_info(0, account);
+  std::fclose(account);
+  const std::string xml(text, size);
+  std::free(text);
+  // The first heap's part ends where the second's, or the totals', begins.
+  const size_t from = xml.find("<heap nr=\"0\">");
+  if (from == std::string::npos) return -1;
+  const std::string heap = xml.substr(from, xml.find("</heap>", from) - from);
+  const auto sizeOf = [&](const char* element) -> long {
+    const size_t at = heap.find(element);
+    if (at == std::string::npos) return -1;
+    const size_t value = heap.find("size=\"", at);
+    return value == std::string::npos ? -1 : std::atol(heap.c_str() + value + 6);
+  };
+  const long taken = sizeOf("<system type=\"current\"");
+  const long fast = sizeOf("<total type=\"fast\"");
+  const long rest = sizeOf("<total type=\"rest\"");
+  if (taken < 0 || fast < 0 || rest < 0) return -1;
+  return (taken - fast - rest) / 1024;
+}
+
 // Whether the composed screen shows the frame's caption there, where the
 // maximised frame had it: its pixels no longer the desktop's.
 bool CaptionShows(const std::vector<POINT>& points) {
@@ -364,7 +395,9 @@ void MemoryScript(int customers, const char* which, const std::string& smapsOut)
   long huge = 0;
   int mappings = 0;
   HugeAndMappings(&huge, &mappings);
-  std::printf("memory %d %s %ld %ld %d %ld\n", customers, which, ResidentKb(), huge, mappings, MainHeapResidentKb());
+  const long inUseKb = MainHeapInUseKb();
+  std::printf("memory %d %s %ld %ld %d %ld %ld\n", customers, which, ResidentKb(), huge, mappings,
+              MainHeapResidentKb(), inUseKb);
   std::fflush(stdout);
   if (!smapsOut.empty()) {
     // Read as a stream: the system gives the file no size.
