@@ -361,6 +361,8 @@ std::vector<RECT> ComposeNow() {
         l.surf = BackingOf(w);
       }
       if (!l.surf) continue;
+      // Shown and not yet painted: not on the screen yet (window_commit.h).
+      if (l.surf == w->backing && w->hold && w->hold->shownUnpainted.load()) continue;
       // UpdateLayeredWindow's picture is whole when it is given.
       holds.push_back(l.surf == w->backing ? HoldOf(w) : nullptr);
       layers.push_back(std::move(l));

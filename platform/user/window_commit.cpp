@@ -76,6 +76,7 @@ void Commit(Wnd* top) {
     h->commits.fetch_add(1);
     h->holder = 0;
     h->firstPaint = false;
+    h->shownUnpainted.store(false);
   }
   const RECT sr = ScreenWindowRect(top);
   for (RECT r : parts) {
@@ -147,12 +148,13 @@ void HoldForDrawing(HWND hwnd) {
   WaitForPieceUnderWay(*hold);
 }
 
-void HoldUntilPainted(Wnd* top) {
+void HoldUntilPainted(Wnd* top, bool shown) {
   SurfaceHold& h = *HoldOf(top);
   {
     std::lock_guard<std::mutex> g(h.lock);
     h.drawn.Add(RECT{0, 0, top->wnd.right - top->wnd.left, top->wnd.bottom - top->wnd.top});
     h.firstPaint = true;
+    if (shown) h.shownUnpainted.store(true);
     // Shown anew or resized: nothing of it is to show before its paints end.
     h.ForgetOwed();
     if (h.held.load()) return;

@@ -89,6 +89,11 @@ struct SurfaceHold {
   std::atomic<unsigned> commits{0};  // commits so far (changed under `lock`)
   DWORD holder = 0;               // the thread that began the hold (under `lock`)
   bool firstPaint = false;        // shown or resized, not yet painted (under `lock`)
+  // Shown anew and nothing of it committed since: the compositor lays what
+  // lies under it, as while it was hidden, not the pixels the screen
+  // showed there before (changed under it meanwhile, they would show as a
+  // hole in that change). Set under `lock`, read by the compositor.
+  std::atomic<bool> shownUnpainted{false};
   ScreenDamage drawn;             // window coordinates (under `lock`)
   // The surface's pixels as last committed, kept aside where the screen
   // still owed them when a drawing began (window coordinates, `kept` being
@@ -121,9 +126,10 @@ const std::shared_ptr<SurfaceHold>& HoldOf(Wnd* top);
 // A window DC is about to draw on the surface of `hwnd`'s top-level window:
 // holds it, keeping aside what the screen still owes of its last commit.
 void HoldForDrawing(HWND hwnd);
-// `top` was shown or resized and waits for its paint: held until its paints
-// end, its whole surface to be shown then. Under the window manager's lock.
-void HoldUntilPainted(Wnd* top);
+// `top` was shown (`shown`) or resized and waits for its paint: held until
+// its paints end, its whole surface to be shown then. Under the window
+// manager's lock.
+void HoldUntilPainted(Wnd* top, bool shown);
 // A DC drew on `top`'s surface (window coordinates): noted for the commit,
 // or put on the screen at once when the surface is not held. Under the
 // window manager's lock.

@@ -252,7 +252,8 @@ bool SetWindowPosCore(Wnd* w, HWND insertAfter, int x, int y, int cx, int cy, UI
       InvalidateWindowArea(w, nullptr, rdw);
       // A top-level window shown, or resized, shows once its paints have
       // ended, not before (its surface holds nothing, or only a corner).
-      if (w->IsTopLevel() && (sizeChanged || (flags & SWP_SHOWWINDOW))) HoldUntilPainted(w);
+      if (w->IsTopLevel() && (sizeChanged || (flags & SWP_SHOWWINDOW)))
+        HoldUntilPainted(w, (flags & SWP_SHOWWINDOW) != 0);
     }
     Wnd* top = TopLevelOf(w);
     if (top && top->IsTopLevel()) {
