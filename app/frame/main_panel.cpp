@@ -238,6 +238,14 @@ void dlg_main::ShowPage(int tab) {
   }
   g_nCurrentTab = tab;
   MakePageWindow(tab);
+  // The page shows under its tab before its reload or counts: what a pump
+  // of theirs paints is the new tab over its own page (the progress window
+  // over it when they run long), never over the page it leaves. A short
+  // work lets no paint through: the switch is painted once it has ended.
+  for (int t = 0; t < kTabCount; ++t) {
+    CWnd* page = PageOfTab(t);
+    if (page && page->GetSafeHwnd()) page->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
+  }
   struct Reload {
     BYTE* flag;
     void (*load)();
@@ -256,10 +264,6 @@ void dlg_main::ShowPage(int tab) {
     }
   } else if (tab >= kTabStaffComparison && tab <= kTabSourceAnalysis) {
     RefreshStatistics(tab);
-  }
-  for (int t = 0; t < kTabCount; ++t) {
-    CWnd* page = PageOfTab(t);
-    if (page && page->GetSafeHwnd()) page->ShowWindow(t == tab ? SW_SHOW : SW_HIDE);
   }
   RefreshShownCounts();
 }
