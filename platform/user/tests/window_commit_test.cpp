@@ -196,6 +196,58 @@ TEST_F(CommitTest, NoFrameShowsAPaintHalfDone) {
   }
 }
 
+// A window shown over another whose change is committed and not yet on the
+// screen: until the new window's first paints end, the screen shows what
+// lies under it, that change included, never the pixels it showed there
+// before (a hole of the old picture in the new one).
+TEST_F(CommitTest, AWindowShownShowsWhatIsUnderItUntilItsFirstPaintEnds) {
+  screentest::Compose();
+  MakeWindow();
+  ShowWindow(top_, SW_SHOWNA);
+  Pump();
+  platform::display::ComposeCommitted();
+  constexpr COLORREF kOver = RGB(90, 90, 90);
+  // Over the band and the first child.
+  HWND over = Make(0, u"WmTestW", WS_POPUP, kAt.x, kAt.y, 120, 110, nullptr,
+                   [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+                     if (m != WM_PAINT) return false;
+                     PAINTSTRUCT ps;
+                     HDC dc = BeginPaint(h, &ps);
+                     RECT rc;
+                     GetClientRect(h, &rc);
+                     Fill(dc, rc, kOver);
+                     EndPaint(h, &ps);
+                     *r = 0;
+                     return true;
+                   });
+  struct Point {
+    int sample;
+    COLORREF under;
+  };
+  const Point points[] = {{kBandAt, kBand[1]}, {kChildAt, kChild[1]}};
+  std::string wrong;
+  int frames = 0;
+  {
+    FrameGrabber grabber([&](const RECT&) {
+      ++frames;
+      for (const Point& p : points) {
+        const COLORREF c = screentest::Pixel(kAt.x + Sample(p.sample).x, kAt.y + Sample(p.sample).y);
+        if (c != p.under && c != kOver && wrong.empty()) wrong = Describe({c}) + "at sample " + std::to_string(p.sample);
+      }
+    });
+    // Committed at once, composed with the next drawing: the new window's.
+    scheme_ = 1;
+    RedrawWindow(top_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ShowWindow(over, SW_SHOWNA);
+    Pump();
+    platform::display::ComposeCommitted();
+  }
+  EXPECT_GT(frames, 0);
+  EXPECT_EQ(wrong, "") << "the old picture under the window shown";
+  for (const Point& p : points)
+    EXPECT_EQ(screentest::Pixel(kAt.x + Sample(p.sample).x, kAt.y + Sample(p.sample).y), kOver) << p.sample;
+}
+
 // Drawing through GetDC shows when the DC is released. While a paint of the
 // window still waits, it shows once the thread waits for a message, or
 // has ended kDrawingEndsWhileBusy drawings without looking for a paint (a
