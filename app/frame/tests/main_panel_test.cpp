@@ -785,9 +785,13 @@ TEST_F(MainPanelTest, TheMainWindowsFirstFrameShowsTheCustomerPageWhole) {
 
 // A click on a bottom tab of the customer page shows the new tab and its
 // pane in one frame: none shows the new tab over the old pane or the new
-// pane under the old tab.
+// pane under the old tab. The strip is drawn from its skin images, as the
+// program's folder holds them.
 TEST_F(BottomTabsTest, ABottomTabsSwitchShowsTheNewTabAndItsPaneInOneFrame) {
+  for (const char* f : {"DownTabFace.png", "IcoList.png"})
+    std::filesystem::copy_file(std::string(TAMS_DATA_DIR) + "/skins/" + f, root_ + "/prog/skins/" + f);
   dlg_clientdata* page = OpenCustomerPageAtTopLeft();
+  ASSERT_TRUE(page->m_tabs.IsSkinned());
   ASSERT_NE(page, nullptr);
   DownTab& strip = page->m_tabs;
   CRect band, pane;
