@@ -2,7 +2,9 @@
 // transaction on the database file: while it waits, the progress window
 // says so and the panel paints; a close asked meanwhile waits for the
 // action, and comes once it has ended; the action is stored whole once the
-// other program is done, beside what that program stored.
+// other program is done, beside what that program stored, or, when the
+// other program holds the file past the busy time-out, refused with
+// nothing of it stored.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,10 @@
 #include <string>
 
 #include "app/frame/tests/main_panel_fixture.h"
+#include "app/res/contact_ids.h"
 #include "app/tests/held_database.h"
+#include "cards/tests/dialog_script.h"
+#include "contact/sms_compose_page.h"
 #include "controls/lock_wait_window.h"
 #include "controls/progress_dlg.h"
 #include "controls/running_work.h"
@@ -22,15 +27,20 @@ namespace paneltest {
 namespace {
 
 // Another program in a write transaction of its own (a customer added,
-// not yet committed), watched from inside this program's messages: a
-// timer (its every visit lets the fake clock run to the next, and it
-// comes, as timers do, only once the paints are done) notes what the
-// progress window says; once it said the wait, the panel is invalidated,
+// not yet committed), watched from inside this program's messages from
+// the first moment a statement of this program waits for it (until then a
+// dialog on the way to the write, the composer, goes idle as it would for
+// the user): a timer (its every visit lets the fake clock run to the
+// next, and it comes, as timers do, only once the paints are done) notes
+// what the progress window says; once it said the wait, the panel is invalidated,
 // a key is typed and `meanwhile` runs; once the panel has painted since,
-// the other program commits, the key noted as still queued or not.
+// the other program commits, the key noted as still queued or not. Or,
+// made with Then::kHold, it goes on holding the file until told to commit.
 class OtherProgramsWrite {
  public:
-  explicit OtherProgramsWrite(const std::string& file) : other_(file) {
+  enum class Then { kCommitOncePainted, kHold };
+  explicit OtherProgramsWrite(const std::string& file, Then then = Then::kCommitOncePainted)
+      : other_(file), then_(then) {
     held_ = other_.Exec(u8"BEGIN IMMEDIATE") &&
             other_.Exec(u8"insert into list (客户编号,先生姓名) values ('D0001','李另')");
     hwnd_ = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -38,6 +48,7 @@ class OtherProgramsWrite {
     ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OtherProgramsWrite::Proc));
   }
   ~OtherProgramsWrite() {
+    StopWatching();
     if (held_) other_.Exec(u8"ROLLBACK");
     ::DestroyWindow(hwnd_);
   }
@@ -49,12 +60,22 @@ class OtherProgramsWrite {
     panel_ = panel;
     meanwhile_ = std::move(meanwhile);
     watching_ = true;
-    ::SetTimer(hwnd_, kVisitTimer, kVisitEveryMs, nullptr);
-    platform::FakeClock::Advance(kVisitEveryMs);
+    platform::data::SetBusyWaitListener([this](int) {
+      if (visiting_) return;
+      visiting_ = true;
+      ::SetTimer(hwnd_, kVisitTimer, kVisitEveryMs, nullptr);
+      platform::FakeClock::Advance(kVisitEveryMs);
+    });
   }
   void StopWatching() {
     watching_ = false;
+    platform::data::SetBusyWaitListener({});
     ::KillTimer(hwnd_, kVisitTimer);
+  }
+  // The other program's transaction committed now, when it still holds it.
+  void Commit() {
+    if (held_) committed = other_.Exec(u8"COMMIT");
+    held_ = false;
   }
 
   bool shown = false;      // the progress window said the wait
@@ -86,12 +107,13 @@ class OtherProgramsWrite {
       platform::display::InjectKey(VK_SHIFT, 0, true);
       platform::display::InjectKey(VK_SHIFT, 0, false);
       if (meanwhile_) meanwhile_();
-    } else if (invalidated_ && !::GetUpdateRect(panel_, nullptr, FALSE)) {
+    } else if (invalidated_ && !painted && !::GetUpdateRect(panel_, nullptr, FALSE)) {
       painted = true;
       keyHeld = (HIWORD(::GetQueueStatus(QS_KEY)) & QS_KEY) != 0;
-      committed = other_.Exec(u8"COMMIT");
-      held_ = false;
-      return;
+      if (then_ == Then::kCommitOncePainted) {
+        Commit();
+        return;
+      }
     }
     platform::FakeClock::Advance(kVisitEveryMs);
   }
@@ -100,8 +122,10 @@ class OtherProgramsWrite {
   static constexpr UINT kVisitEveryMs = 10;
 
   apptest::OtherConnection other_;
+  const Then then_;
   bool held_ = false;
   bool watching_ = false;
+  bool visiting_ = false;
   bool invalidated_ = false;
   HWND hwnd_ = nullptr;
   HWND panel_ = nullptr;
@@ -189,6 +213,33 @@ class LockWaitTest : public MainPanelTest {
         }
     ADD_FAILURE() << "no row shows " << text;
   }
+  // The numbers of `count` couples listed on the SMS page, each the
+  // husband's; the composer, when it opens, given a text and its OK.
+  void ListCouplesForTheBulkSend(int count) {
+    dlg_msgsend* page = panel_->m_pComposePage;
+    ASSERT_NE(page, nullptr);
+    CString none;
+    for (int i = 0; i < count; ++i) {
+      CString number;
+      number.Format("135%08d", i);
+      page->AddRecipients("王五", "", number, none, "先生电话");
+    }
+    ASSERT_EQ(page->m_list.GetItemCount(), count);
+    composer_ = std::make_unique<cardtest::DialogScripts>();
+    composer_->Then([](CWnd* dialog) {
+      dialog->SetDlgItemText(IDC_MSG_CONTENT, "周年庆，凭短信到店享八折优惠");
+      cardtest::Press(dialog, IDOK);
+    });
+  }
+  void PressSend() {
+    panel_->m_pComposePage->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(composer_->Ran(), 1);
+  }
+  // How many rows the SMS queue holds, and how many different numbers.
+  static int QueuedRows() { return Count("select count(*) as n from 短信发送队列"); }
+  static int QueuedNumbers() { return Count("select count(*) as n from (select distinct 号码 from 短信发送队列)"); }
+
+  std::unique_ptr<cardtest::DialogScripts> composer_;
 };
 
 // A customer deletion (its own work, in one transaction).
@@ -212,6 +263,65 @@ TEST_F(LockWaitTest, ASaveOutsideAnyWorkThatWaitsForAnotherProgramShowsTheWaitAn
         EXPECT_TRUE(save.Commit());
       },
       "C0001,C0002,D0001", 1);
+}
+
+// The composer's 发送 to many couples: the rows go into the SMS queue in
+// the queue window's one transaction, on the window's own connection.
+constexpr int kCouples = 1318;
+constexpr const char* kQueuedText = "短信已经成功提交到发送队列中。软件将自动发送队列中的短信。";
+
+TEST_F(LockWaitTest, ABulkSendThatWaitsForAnotherProgramShowsTheWaitAndStoresEveryRowOnce) {
+  ExpectTheWaitShownAndTheCloseHeld(
+      [this] {
+        ListCouplesForTheBulkSend(kCouples);
+        PressSend();
+        EXPECT_EQ(Said(kQueuedText), 1u) << AllSaid();
+      },
+      "C0001,C0002,C0003,D0001", 2);
+  EXPECT_EQ(QueuedRows(), kCouples);
+  EXPECT_EQ(QueuedNumbers(), kCouples);
+}
+
+// The other program holds the file past the busy time-out (shortened
+// here; the refusal is the same at its full length): the wait shows and
+// the panel paints until then, the send is refused as the database busy,
+// nothing of it stored and every row left on the page for another try; a
+// close asked in the wait asks its question after the refusal.
+TEST_F(LockWaitTest, ABulkSendRefusedAfterTheWaitStoresNothingAndKeepsItsRows) {
+  constexpr int kShortenedBusyMs = 2000;
+  constexpr const char* kRefusal = "数据库正忙，短信提交失败!没有一条短信进入发送队列。\n另一程序正在使用数据库，请稍后再试。";
+  OpenFrame();
+  RunClock(1000);
+  boxes_->Clear();
+  ListCouplesForTheBulkSend(kCouples);
+  const HWND frame = frame_->m_hWnd;
+  {
+    OtherProgramsWrite other(File(), OtherProgramsWrite::Then::kHold);
+    ASSERT_TRUE(other.Held());
+    other.Watch(panel_->m_hWnd, [this] { frame_->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
+    platform::data::SetBusyTimeout(kShortenedBusyMs);
+    PressSend();
+    platform::data::SetBusyTimeout(platform::data::kDefaultBusyTimeoutMs);
+    other.StopWatching();
+    EXPECT_TRUE(other.shown) << "the wait was not said";
+    EXPECT_TRUE(other.painted) << "the panel did not paint while the write waited";
+    EXPECT_TRUE(other.keyHeld) << "a key typed during the wait was taken in the middle of the send";
+    EXPECT_TRUE(::IsWindow(frame)) << "the frame went in the middle of the send";
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kRefusal});
+    EXPECT_EQ(QueuedRows(), 0) << "the refused send stored rows";
+    EXPECT_EQ(panel_->m_pComposePage->m_list.GetItemCount(), kCouples) << "the refused send lost its rows";
+    other.Commit();
+    EXPECT_TRUE(other.committed);
+  }
+  EXPECT_EQ(QueuedRows(), 0);
+  EXPECT_EQ(Count("select count(*) as n from list where 客户编号='D0001'"), 1);
+  Pump();
+  EXPECT_FALSE(::IsWindow(frame)) << "the close did not come after the send";
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kRefusal, kExitQuestion}));
+  EXPECT_FALSE(RunningWork::CloseWaiting());
+  app_.m_pMainWnd = nullptr;
+  frame_ = nullptr;
+  panel_ = nullptr;
 }
 
 }  // namespace
