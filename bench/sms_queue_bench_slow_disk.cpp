@@ -16,6 +16,10 @@
 //       [--folders=DIR]  where each run's installation is made (default:
 //                        the cache's folder); on a disk, or the writes'
 //                        limit has nothing to hold
+//       [--other-desk-every=MS]  another desk (the benchmark's own process,
+//                        other_desk.h) changes one customer's 备注 every
+//                        MS ms through the run; it prints `other-desk
+//                        writes <n>` after the run's lines
 //
 // A run: after the login, the reminders' failed count opens the queue
 // window. From then on the window's two tabs are clicked in turn, a click
@@ -78,6 +82,7 @@
 #include "bench/bench_temp.h"
 #include "bench/bench_windows.h"
 #include "bench/felt_watch.h"
+#include "bench/other_desk.h"
 #include "bench/sms_queue_bench_disk.h"
 #include "bench/ten_years_db.h"
 #include "contact/gateway_stub/sms_gateway_stub.h"
@@ -695,7 +700,7 @@ int RunChild(const std::string& root, int customers, int writes, int waiting, in
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_sms_queue_bench_slow_disk --customers=N [--waiting=N] [--failed=N] [--writes=N] "
-               "[--runs=K] [--sleeping] [--cache=DIR] [--folders=DIR]\n");
+               "[--runs=K] [--sleeping] [--cache=DIR] [--folders=DIR] [--other-desk-every=MS]\n");
   return 2;
 }
 
@@ -714,7 +719,7 @@ int main(int argc, char** argv) {
     return RunChild(root, std::atoi(customers.c_str()), std::atoi(writes.c_str()), std::atoi(waiting.c_str()),
                     std::atoi(failed.c_str()));
   }
-  int customers = 0, waiting = 24000, failed = 20000, writes = 20, runs = 3;
+  int customers = 0, waiting = 24000, failed = 20000, writes = 20, runs = 3, otherDeskEvery = 0;
   bool sleeping = false;
   std::string cache = benchtmp::TempRoot() + "/tams-tenyears", folders;
   for (int i = 1; i < argc; ++i) {
@@ -726,6 +731,7 @@ int main(int argc, char** argv) {
     else if (a.rfind("--runs=", 0) == 0) runs = std::max(1, std::atoi(a.c_str() + 7));
     else if (a.rfind("--cache=", 0) == 0) cache = a.substr(8);
     else if (a.rfind("--folders=", 0) == 0) folders = a.substr(10);
+    else if (a.rfind("--other-desk-every=", 0) == 0) otherDeskEvery = std::max(0, std::atoi(a.c_str() + 19));
     else if (a == "--sleeping") sleeping = true;
     else return Usage();
   }
@@ -745,7 +751,10 @@ int main(int argc, char** argv) {
     }
     std::string out;
     bool ok;
+    int deskWrites = 0;
     {
+      otherdesk::OtherDesk desk(root + "/prog/data/db.mdb", root + "/desk");
+      if (otherDeskEvery > 0) desk.StartWriting(desk.FirstCustomer(), otherDeskEvery);
       slowdisk::WriteLimitedGroup group(folders, sleeping ? 0 : writes);
       if (group.Made())
         setenv(kGroupVariable, group.Procs().c_str(), 1);
@@ -754,7 +763,10 @@ int main(int argc, char** argv) {
       ok = benchproc::RunSelfAsChild(kChildSwitch + std::to_string(customers) + "," + std::to_string(writes) + "," +
                                          std::to_string(waiting) + "," + std::to_string(failed) + "," + root,
                                      &out);
+      desk.Stop();
+      deskWrites = desk.Writes();
     }
+    if (otherDeskEvery > 0) out += "other-desk writes " + std::to_string(deskWrites) + "\n";
     std::fputs(out.c_str(), stdout);
     std::fflush(stdout);
     std::error_code ec;
