@@ -182,8 +182,11 @@ constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
 // this share of its size; otherwise its tail lies on small pages.
 constexpr uint64_t kLargePageSlackDivisor = 8;
 
-// SetLargeSurfacesOnHeap's setting.
-std::atomic<bool> g_largeSurfacesOnHeap{false};
+// SetLargeSurfacesOnHeap's setting, the calling thread's: the memory
+// readied is in that thread's heap. A surface another thread takes from its
+// own heap finds no memory readied there, and when freed leaves its
+// megabytes at that heap's top, where the heap keeps them.
+thread_local bool t_largeSurfacesOnHeap = false;
 
 uintptr_t RoundUp(uintptr_t v, uintptr_t unit) { return (v + unit - 1) / unit * unit; }
 
@@ -228,7 +231,7 @@ std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align
   uint64_t bytes = uint64_t(stride) * uint64_t(height) + 4;
   if (bytes > kSurfaceBytesMax) return nullptr;
   std::shared_ptr<Surface> s =
-      bytes >= kMappedBytesMin && !g_largeSurfacesOnHeap.load(std::memory_order_relaxed)
+      bytes >= kMappedBytesMin && !t_largeSurfacesOnHeap
           ? MappedSurface(bytes)
           : nullptr;
   if (!s) {
@@ -251,7 +254,7 @@ std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align
   return s;
 }
 
-void SetLargeSurfacesOnHeap(bool onHeap) { g_largeSurfacesOnHeap.store(onHeap, std::memory_order_relaxed); }
+void SetLargeSurfacesOnHeap(bool onHeap) { t_largeSurfacesOnHeap = onHeap; }
 
 std::shared_ptr<Surface> NewSurface(int width, int height, int bpp, int align) {
   if (auto s = TryNewSurface(width, height, bpp, align)) return s;

@@ -86,11 +86,12 @@ std::shared_ptr<Surface> NewSurface(int width, int height, int bpp, int align = 
 // The same, or null when the size cannot be had (too large for the address
 // space, or memory refused); NewSurface then gives an empty 0 x 0 surface.
 std::shared_ptr<Surface> TryNewSurface(int width, int height, int bpp, int align = 4);
-// Whether large surfaces come from the heap too, process-wide. A large
-// surface otherwise gets a mapping of its own, whose memory is fresh; a
-// program that has just readied memory in its heap (warmed before its
-// main window is made) sets this while that memory lasts, so that the main
-// window's backing and its drawing buffers are made on it.
+// Whether large surfaces the calling thread makes come from its heap too.
+// A large surface otherwise gets a mapping of its own, whose memory is
+// fresh; a program that has just readied memory in a thread's heap (warmed
+// before its main window is made) sets this on that thread while that
+// memory lasts, so that the main window's backing and its drawing buffers
+// are made on it. Other threads' large surfaces keep mappings of their own.
 void SetLargeSurfacesOnHeap(bool onHeap);
 
 // The screen surface behind CreateDC("DISPLAY"), 32 bpp. The window manager

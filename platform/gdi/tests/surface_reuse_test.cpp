@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <cstring>
+#include <thread>
 
 #include "platform/gdi/surface.h"
 
@@ -102,6 +103,24 @@ TEST(SurfaceReuse, ALargeNewSurfaceTakesItsPagesOnlyWhereDrawnOn) {
   EXPECT_EQ(s->Get(0, kDrawnRows - 1), 0x5A5A5A5Au);
   for (int y : {kDrawnRows, kHeight / 2, kHeight - 1})
     for (int x : {0, kWidth / 2, kWidth - 1}) EXPECT_EQ(s->Get(x, y), 0u) << x << "," << y;
+}
+
+// Large surfaces are told onto the heap on the thread whose heap was
+// readied for them; another thread's (a compositor's copies) keep mappings
+// of their own, which go back to the system with them instead of staying
+// at the top of that thread's heap.
+TEST(SurfaceReuse, LargeSurfacesComeFromTheHeapOnlyOnTheThreadThatAskedIt) {
+  constexpr int kWidth = 1288, kHeight = 778;  // a maximised frame's
+  const auto mappedApart = [](const std::shared_ptr<platform::Surface>& s) { return s->external != nullptr; };
+  platform::SetLargeSurfacesOnHeap(true);
+  bool otherMappedApart = false;
+  std::thread other([&] { otherMappedApart = mappedApart(platform::NewSurface(kWidth, kHeight, 32)); });
+  other.join();
+  const bool hereMappedApart = mappedApart(platform::NewSurface(kWidth, kHeight, 32));
+  platform::SetLargeSurfacesOnHeap(false);
+  EXPECT_FALSE(hereMappedApart);
+  EXPECT_TRUE(otherMappedApart);
+  EXPECT_TRUE(mappedApart(platform::NewSurface(kWidth, kHeight, 32)));
 }
 
 }  // namespace
