@@ -71,7 +71,12 @@ void Commit(Wnd* top) {
     if (!h->held.load()) return;
     parts = h->drawn.Take(RECT{0, 0, top->wnd.right - top->wnd.left, top->wnd.bottom - top->wnd.top});
     h->ForgetOwed();
-    for (const RECT& r : parts) h->Changed(r);
+    // The copy kept aside is laid only while the surface is held: it goes
+    // with the hold, rather than stay for the run, a surface's size of
+    // memory, with whichever window happened to draw while the screen
+    // still owed it.
+    h->kept.reset();
+    h->keptValid.Clear();
     SetHeld(*h, false);
     h->commits.fetch_add(1);
     h->holder = 0;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/user/compositor_internal.h"
+#include "platform/user/core.h"
 #include "platform/user/tests/frame_grabber.h"
 #include "platform/user/tests/screen_pixels.h"
 #include "platform/user/tests/wm_fixture.h"
@@ -390,6 +391,38 @@ TEST_F(CommitTest, EveryCommitShowsWhileAWindowDrawsWithoutPause) {
   platform::display::ComposeCommitted();
   platform::display::RemoveScreenObserver(id);
   EXPECT_EQ(recorder.shown, painted);
+}
+
+// Whether `top`'s surface has a copy of its last commit kept aside.
+bool KeepsACopyAside(HWND top) {
+  platform::user::UserGuard g(platform::user::UserLock());
+  platform::user::Wnd* w = platform::user::PeekWnd(top);
+  if (!w || !w->hold) return false;
+  std::lock_guard<std::mutex> hg(w->hold->lock);
+  return w->hold->kept != nullptr;
+}
+
+// A drawing begun while the screen still owes the window's last commit
+// keeps that commit's pixels aside, a copy of the surface's size, laid
+// while the surface is held; the copy goes with the hold, rather than stay
+// with the window for the run.
+TEST_F(CommitTest, TheCopyKeptAsideGoesWhenTheDrawingEnds) {
+  screentest::Compose();
+  MakeWindow();
+  ShowWindow(top_, SW_SHOWNA);
+  Pump();
+  platform::display::ComposeCommitted();
+  ASSERT_FALSE(KeepsACopyAside(top_));
+  RECT onScreen;
+  GetWindowRect(top_, &onScreen);
+  platform::display::InvalidateScreen(onScreen);
+  HDC dc = GetDC(top_);
+  Fill(dc, RECT{0, 0, 20, 20}, kBand[1]);
+  EXPECT_TRUE(KeepsACopyAside(top_));
+  ReleaseDC(top_, dc);
+  EXPECT_FALSE(KeepsACopyAside(top_));
+  platform::display::ComposeCommitted();
+  EXPECT_EQ(screentest::Pixel(kAt.x + 5, kAt.y + 5), kBand[1]);
 }
 
 // A composition on another thread (the display's), stopped at a stage of
