@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 
@@ -22,17 +23,39 @@ constexpr const char* kStatesHandedOver = "已失败=2";
 // Handed over, or made unconfirmed meanwhile by a program that saw no other
 // present (one whose presence could not be taken is not seen).
 constexpr const char* kStatesOut = "(已失败=2 OR 已失败=3)";
-constexpr const char* kStatesSendingList = "(已失败=0 OR 已失败=2)";
 constexpr const char* kStatesUnconfirmed = "已失败=3";
-constexpr const char* kStatesFailedOrRefused = "(已失败=1 OR 已失败>=4)";
 constexpr const char* kStatesFailedList = "(已失败=1 OR 已失败>=3)";
+
+// A list's page is read a state at a time: the table's index on 已失败
+// gives one state's rows below an ID newest first, so that a page reads
+// about its own rows. A condition naming two states at once is answered
+// by reading every row of both and sorting them, the whole list for each
+// page, or by walking the table down past the other lists' rows.
+struct PageState {
+  const char* condition;
+  // The index gives the state's rows in the order of their IDs: the read
+  // is bounded by the oldest row of a page already full. (A range of
+  // states is bounded on both sides and by `below` only, so that the
+  // index finds its rows, and the engine sorts the few there are.)
+  bool inIdOrder;
+};
+constexpr PageState kPageStatesSending[] = {{"已失败=0", true}, {"已失败=2", true}};
+constexpr PageState kPageStatesUnconfirmed[] = {{kStatesUnconfirmed, true}};
+// The refusals this version stores, each on its own, then any state above
+// them (a later version's).
+constexpr PageState kPageStatesFailed[] = {{"已失败=1", true},  {"已失败=4", true}, {"已失败=5", true},
+                                           {"已失败=6", true},  {"已失败=7", true},
+                                           {"(已失败>=8 AND 已失败<=2147483647)", false}};
+static_assert(kSmsRefusedNotActivated == 7, "the failed list's page names each stored refusal");
 
 // ---- the statements ----
 constexpr const char* kSqlUnconfirmLeftovers = "UPDATE 短信发送队列 SET 已失败=3 WHERE 已失败=2";
 constexpr const char* kSqlHandedOverIds = "SELECT ID FROM 短信发送队列 WHERE 已失败=2";
 constexpr const char* kSqlOpenForAdd = "select top 1 * from 短信发送队列";
-// A page of rows in the states (%s) below an ID (%ld), newest first.
-constexpr const char* kSqlPage = "SELECT TOP %d * FROM 短信发送队列 WHERE %s AND ID<%ld ORDER BY ID DESC";
+// A page of rows in a state (%s) between two IDs (%ld), newest first; of a
+// range of states, below an ID.
+constexpr const char* kSqlPage = "SELECT TOP %d * FROM 短信发送队列 WHERE %s AND ID<%ld AND ID>%ld ORDER BY ID DESC";
+constexpr const char* kSqlPageOfRange = "SELECT TOP %d * FROM 短信发送队列 WHERE %s AND ID<%ld ORDER BY ID DESC";
 constexpr const char* kSqlRow = "SELECT * FROM 短信发送队列 WHERE ID=%ld";
 constexpr const char* kSqlNewestWaiting = "SELECT TOP 1 * FROM 短信发送队列 WHERE 已失败=0 ORDER BY ID DESC";
 // Followed by the quoted text and kSqlNewestFirst.
@@ -59,13 +82,32 @@ constexpr const char* kStateField = "已失败";
 constexpr int kFirstWrittenField = 1;
 constexpr int kWrittenFields = 4;
 
-const char* StatesOf(SmsListRows rows) {
+struct PageStates {
+  const PageState* begin;
+  const PageState* end;
+};
+
+PageStates PageStatesOf(SmsListRows rows) {
   switch (rows) {
-    case SmsListRows::Sending: return kStatesSendingList;
-    case SmsListRows::Unconfirmed: return kStatesUnconfirmed;
+    case SmsListRows::Sending: return {std::begin(kPageStatesSending), std::end(kPageStatesSending)};
+    case SmsListRows::Unconfirmed: return {std::begin(kPageStatesUnconfirmed), std::end(kPageStatesUnconfirmed)};
     case SmsListRows::Failed: break;
   }
-  return kStatesFailedOrRefused;
+  return {std::begin(kPageStatesFailed), std::end(kPageStatesFailed)};
+}
+
+// The newest `count` of two runs of rows, each newest first, into *into.
+void MergeNewest(std::vector<SmsQueueRow>&& a, std::vector<SmsQueueRow>&& b, size_t count,
+                 std::vector<SmsQueueRow>* into) {
+  into->clear();
+  into->reserve(std::min(count, a.size() + b.size()));
+  auto x = a.begin(), y = b.begin();
+  while (into->size() < count && (x != a.end() || y != b.end())) {
+    if (y == b.end() || (x != a.end() && x->id > y->id))
+      into->push_back(std::move(*x++));
+    else
+      into->push_back(std::move(*y++));
+  }
 }
 
 std::string SetState(int state, const char* from) {
@@ -198,8 +240,32 @@ bool SmsQueueTable::ReadRows(const char* sql, std::vector<SmsQueueRow>* rows) {
 }
 
 bool SmsQueueTable::ReadListPage(SmsListRows rows, int count, long below, std::vector<SmsQueueRow>* page) {
-  char sql[256];
-  return FormatSqlInto(sql, sizeof sql, kSqlPage, count, StatesOf(rows), below) && ReadRows(sql, page);
+  if (count <= 0) return true;
+  // State by state, each read only above the oldest row the page holds
+  // once it is full: what lies below it cannot make the page.
+  const size_t wanted = static_cast<size_t>(count);
+  std::vector<SmsQueueRow> newest, read, merged;
+  long above = 0;
+  const PageStates states = PageStatesOf(rows);
+  for (const PageState* state = states.begin; state != states.end; ++state) {
+    char sql[256];
+    read.clear();
+    const bool formatted =
+        state->inIdOrder ? FormatSqlInto(sql, sizeof sql, kSqlPage, count, state->condition, below, above)
+                         : FormatSqlInto(sql, sizeof sql, kSqlPageOfRange, count, state->condition, below);
+    if (!formatted || !ReadRows(sql, &read)) return false;
+    if (read.empty()) continue;
+    if (newest.empty()) {
+      newest.swap(read);
+    } else {
+      MergeNewest(std::move(newest), std::move(read), wanted, &merged);
+      newest.swap(merged);
+    }
+    if (newest.size() >= wanted) above = newest.back().id;
+  }
+  page->reserve(page->size() + newest.size());
+  std::move(newest.begin(), newest.end(), std::back_inserter(*page));
+  return true;
 }
 
 bool SmsQueueTable::ReadRow(long id, SmsQueueRow* row, bool* found) {
