@@ -3,6 +3,7 @@
 // edit cycle, and reading values as text by the wrapper's own rules.
 #include "app/ado_recordset.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/ado_command.h"
@@ -19,6 +20,12 @@ CString GeneralFormat(double v, int digits) {
   return CString(s.c_str());
 }
 
+// The room a number's or a date's text takes.
+constexpr int kShortCellBytes = 64;
+// The dates a cell reads as a date: from the year 100 to the end of 9999.
+constexpr double kFirstDate = -657434.0;
+constexpr double kDateBeyondLast = 2958466.0;
+
 const char* TextOr(const _bstr_t& b) {
   const char* p = static_cast<const char*>(b);
   return p ? p : "";
@@ -27,15 +34,37 @@ const char* TextOr(const _bstr_t& b) {
 }  // namespace
 
 int VariantToFieldText(const VARIANT& v, bool byIndex, const CString& dateFormat, CString& value) {
+  // Numbers, and dates in the default form, are written into the value's
+  // own memory: a page of rows read cell by cell into the same texts takes
+  // no memory per row for them.
+  char shortText[kShortCellBytes];
+  auto setShort = [&](int n) {
+    if (n < 0 || n >= static_cast<int>(sizeof shortText)) return false;
+    value.SetString(shortText, n);
+    return true;
+  };
+  switch (v.vt) {
+    case VT_I2: return setShort(std::snprintf(shortText, sizeof shortText, "%d", static_cast<int>(v.iVal))) ? 1 : 0;
+    case VT_UI1: return setShort(std::snprintf(shortText, sizeof shortText, "%d", static_cast<int>(v.bVal))) ? 1 : 0;
+    case VT_I4: return setShort(std::snprintf(shortText, sizeof shortText, "%d", static_cast<int>(v.lVal))) ? 1 : 0;
+    case VT_INT: return setShort(std::snprintf(shortText, sizeof shortText, "%d", v.intVal)) ? 1 : 0;
+    case VT_UI4:
+      return setShort(std::snprintf(shortText, sizeof shortText, "%u", static_cast<unsigned>(v.ulVal))) ? 1 : 0;
+    case VT_DATE: {
+      SYSTEMTIME st;
+      if (dateFormat.IsEmpty() && v.date >= kFirstDate && v.date < kDateBeyondLast &&
+          COleDateTime(v.date).GetAsSystemTime(st) &&
+          setShort(std::snprintf(shortText, sizeof shortText, "%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth,
+                                 st.wDay, st.wHour, st.wMinute, st.wSecond)))
+        return 1;
+      break;
+    }
+    default: break;
+  }
   CString text;
   switch (v.vt) {
     case VT_EMPTY:
     case VT_NULL: value = byIndex ? "NULL" : ""; return 1;
-    case VT_I2: text.Format("%d", static_cast<int>(v.iVal)); break;
-    case VT_UI1: text.Format("%d", static_cast<int>(v.bVal)); break;
-    case VT_I4: text.Format("%d", static_cast<int>(v.lVal)); break;
-    case VT_INT: text.Format("%d", v.intVal); break;
-    case VT_UI4: text.Format("%u", static_cast<unsigned>(v.ulVal)); break;
     case VT_R4: text = GeneralFormat(v.fltVal, 10); break;
     case VT_R8: text = GeneralFormat(v.dblVal, 20); break;
     case VT_DECIMAL: {
@@ -46,7 +75,7 @@ int VariantToFieldText(const VARIANT& v, bool byIndex, const CString& dateFormat
     }
     case VT_DATE: {
       COleDateTime dt(v.date);
-      if (v.date < -657434.0 || v.date >= 2958466.0) text = "Invalid DateTime";
+      if (v.date < kFirstDate || v.date >= kDateBeyondLast) text = "Invalid DateTime";
       else text = dt.Format(dateFormat.IsEmpty() ? "%Y-%m-%d %H:%M:%S" : dateFormat.GetString());
       break;
     }

@@ -285,11 +285,27 @@ bool SmsQueueTable::ReadNewestWaiting(SmsQueueRow* row, bool* found) {
   return true;
 }
 
-bool SmsQueueTable::ReadWaitingOfText(const CString& text, int count, long below, std::vector<SmsQueueRow>* page) {
+bool SmsQueueTable::ReadWaitingOfText(int count, long below, SmsBatchRows* rows, PageRead* read) {
+  *read = PageRead{};
+  if (!db_) return false;
   char head[256];
   if (!FormatSqlInto(head, sizeof head, kSqlWaitingOfText, count, below)) return false;
+  const CString& text = rows->Text();
   const std::string sql = head + platform::data::SqlQuote(text.GetString()) + kSqlNewestFirst;
-  return ReadRows(sql.c_str(), page);
+  db_->Query(sql.c_str());
+  if (!db_->LastSucceeded()) return false;
+  // Each column's cell is read into the same text row after row, and the
+  // row kept goes onto the batch's store.
+  CString cells[kColSmsQueueCount];
+  for (int n = db_->GetRecordCount(); n > 0; --n, db_->MoveNext()) {
+    for (int c = 0; c < kColSmsQueueCount; ++c) db_->GetFieldString(kQueueFields[c], &cells[c]);
+    long id = 0;
+    if (!ParseRowId(cells[kQueueColId], &id)) continue;
+    ++read->rows;
+    read->lowest = id;
+    if (cells[kQueueColContent] == text) rows->Add(id, cells);
+  }
+  return true;
 }
 
 bool SmsQueueTable::ReadWaiting(const std::vector<long>& ids, std::vector<SmsQueueRow>* rows) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/db_manager.h"
+#include "contact/sms_queue_batch_rows.h"
 #include "contact/sms_queue_list.h"
 #include "platform/base/cstring.h"
 
@@ -100,10 +101,15 @@ class SmsQueueTable {
   // The newest waiting row; *found false when none waits.
   bool ReadNewestWaiting(SmsQueueRow* row, bool* found);
   // A page of the waiting rows of one text, newest first: at most `count`
-  // of them, with IDs below `below`; the engine may compare the text
-  // without regard to case, the caller keeps those of the text byte for
-  // byte.
-  bool ReadWaitingOfText(const CString& text, int count, long below, std::vector<SmsQueueRow>* page);
+  // of them, with IDs below `below`, onto the batch's rows (`rows`, whose
+  // text it is): those of the text byte for byte (the engine may compare
+  // it without regard to case). *read gets how many rows the page held,
+  // and the lowest ID among them.
+  struct PageRead {
+    int rows = 0;
+    long lowest = 0;
+  };
+  bool ReadWaitingOfText(int count, long below, SmsBatchRows* rows, PageRead* read);
   // Those of the rows `ids` that wait, in no order.
   bool ReadWaiting(const std::vector<long>& ids, std::vector<SmsQueueRow>* rows);
   // The counts of the two lists' rows, counted by the engine.

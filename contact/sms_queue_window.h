@@ -319,10 +319,10 @@ class dlg_ShortMsgDengDai : public CDialog, public SmsWorker {
       Marked,       // every part done: the next step (or tick) gives the rows marked to the worker
     };
     Stage stage = Stage::None;
-    CString text;
-    // The rows read, newest first; from HandingOver on, those with a
-    // number in the list's order; once Marked, just the rows marked.
-    std::vector<SmsQueueRow> rows;
+    // The rows read, of the batch's text (rows.Text()), newest first; from
+    // HandingOver on, those with a number in the list's order; once
+    // Marked, just the rows marked.
+    SmsBatchRows rows;
     long below = kFillFromTop;  // Reading: the next page's rows have lower IDs
     // HandingOver: the rows without a number, which fail with the first
     // part, and the IDs of each part of the others.

@@ -246,10 +246,7 @@ void dlg_ShortMsgDengDai::RemoveRows(int tab, const std::vector<long>& ids) {
     const std::unordered_set<long> gone = IdSet(removed);
     RowsOf(tab).Remove(gone);
     // A message cancelled while its batch is being read stays out of it.
-    std::vector<SmsQueueRow>& reading = m_batch.rows;
-    reading.erase(std::remove_if(reading.begin(), reading.end(),
-                                 [&](const SmsQueueRow& row) { return gone.count(row.id) != 0; }),
-                  reading.end());
+    m_batch.rows.KeepIds([&](long id) { return gone.count(id) == 0; });
     // Rows another program sent, resent, cancelled or deleted first are
     // left as it left them: the lists show them so once read again.
     taken = static_cast<int>(ids.size() - removed.size());

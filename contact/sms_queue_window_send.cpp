@@ -54,6 +54,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -73,11 +74,18 @@ using namespace sms_queue;
 
 namespace {
 
-// A snapshot of one row: its cells in the order of g_ColSmsQueue, taken
-// from the row.
-SmsRowSnapshot SnapshotOf(SmsQueueRow&& row) {
+// A snapshot of one of the batch's rows: its cells in the order of
+// g_ColSmsQueue (the text shared with the batch's).
+SmsRowSnapshot SnapshotOf(const SmsBatchRows& rows, size_t row) {
   SmsRowSnapshot snapshot = new ColumnDef[kColSmsQueueCount];
-  for (int c = 0; c < kColSmsQueueCount; ++c) snapshot[c].strValue = std::move(row.cells[c]);
+  for (int c = 0; c < kColSmsQueueCount; ++c) {
+    if (c == kQueueColContent) {
+      snapshot[c].strValue = rows.Text();
+      continue;
+    }
+    const std::string_view cell = rows.Cell(row, c);
+    snapshot[c].strValue.SetString(cell.data(), static_cast<int>(cell.size()));
+  }
   return snapshot;
 }
 
@@ -216,7 +224,7 @@ void dlg_ShortMsgDengDai::BuildSendBatch() {
   if (!m_pDb->ReadableNow() || !LeadingText(&text)) return;
   m_batch = Batch{};
   m_batch.stage = Batch::Stage::Reading;
-  m_batch.text = text;
+  m_batch.rows.SetText(text);
   BatchStep();
 }
 
@@ -243,20 +251,17 @@ void dlg_ShortMsgDengDai::BatchStep() {
 
 void dlg_ShortMsgDengDai::ReadBatchPage() {
   Batch& batch = m_batch;
-  std::vector<SmsQueueRow> page;
-  // While another program keeps the file, the batch is begun again at a
-  // later tick.
+  // Every waiting row of the text, byte for byte. While another program
+  // keeps the file, the batch is begun again at a later tick.
+  SmsQueueTable::PageRead page;
   if (!m_pDb || !m_pDb->ReadableNow() ||
-      !SmsQueueTable(m_pDb).ReadWaitingOfText(batch.text, kBatchPageRows, batch.below, &page)) {
+      !SmsQueueTable(m_pDb).ReadWaitingOfText(kBatchPageRows, batch.below, &batch.rows, &page)) {
     m_batch = Batch{};
     return;
   }
-  const bool last = static_cast<int>(page.size()) < kBatchPageRows;
+  const bool last = page.rows < kBatchPageRows;
   const bool first = batch.below == kFillFromTop;
-  if (!page.empty()) batch.below = page.back().id;
-  // Every waiting row of the text, byte for byte.
-  for (SmsQueueRow& row : page)
-    if (row.cells[kQueueColContent] == batch.text) batch.rows.push_back(std::move(row));
+  if (page.rows > 0) batch.below = page.lowest;
   if (!last) {
     Queue(Step::Batch);
     return;
@@ -274,56 +279,34 @@ void dlg_ShortMsgDengDai::ReadBatchPage() {
 void dlg_ShortMsgDengDai::BeginHandOver() {
   // In the list's order: the rows it shows first, as it shows them, then
   // the others newest first. Each row's place is looked up once; ties keep
-  // the read order (the pairs compare the index second). The rows are put
-  // in that order where they are: a second copy of thousands of rows would
-  // take the step as long again in fresh memory.
+  // the read order (the pairs compare the index second).
   Batch& batch = m_batch;
-  std::vector<SmsQueueRow>& rows = batch.rows;
+  SmsBatchRows& rows = batch.rows;
   std::unordered_map<long, int> listed;
   listed.reserve(static_cast<size_t>(m_sending.Count()));
   for (int i = 0; i < m_sending.Count(); ++i) listed[m_sending.At(i).id] = i;
-  std::vector<std::pair<int, size_t>> order;
-  order.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    auto it = listed.find(rows[i].id);
-    order.emplace_back(it == listed.end() ? INT_MAX : it->second, i);
+  std::vector<std::pair<int, size_t>> places;
+  places.reserve(rows.Size());
+  for (size_t i = 0; i < rows.Size(); ++i) {
+    auto it = listed.find(rows.Id(i));
+    places.emplace_back(it == listed.end() ? INT_MAX : it->second, i);
   }
-  std::sort(order.begin(), order.end());
-  // Place k takes the row read at order[k].second: each cycle of the
-  // permutation moves its rows round once.
-  std::vector<bool> placed(rows.size(), false);
-  for (size_t start = 0; start < rows.size(); ++start) {
-    if (placed[start]) continue;
-    if (order[start].second == start) {
-      placed[start] = true;
-      continue;
-    }
-    SmsQueueRow first = std::move(rows[start]);
-    for (size_t at = start;;) {
-      placed[at] = true;
-      const size_t from = order[at].second;
-      if (from == start) {
-        rows[at] = std::move(first);
-        break;
-      }
-      rows[at] = std::move(rows[from]);
-      at = from;
-    }
-  }
+  std::sort(places.begin(), places.end());
+  std::vector<size_t> order;
+  order.reserve(places.size());
+  for (const auto& place : places) order.push_back(place.second);
+  rows.Reorder(order);
   // The rows without a number leave; the others close up, in order.
   std::vector<long> ids;
-  ids.reserve(rows.size());
-  size_t kept = 0;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].cells[kQueueColNumber].IsEmpty()) {
-      batch.withoutNumber.push_back(std::move(rows[i]));
-      continue;
+  ids.reserve(rows.Size());
+  rows.KeepIf([&](size_t i) {
+    if (rows.Cell(i, kQueueColNumber).empty()) {
+      batch.withoutNumber.push_back(rows.Row(i));
+      return false;
     }
-    ids.push_back(rows[i].id);
-    if (kept != i) rows[kept] = std::move(rows[i]);
-    ++kept;
-  }
-  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
+    ids.push_back(rows.Id(i));
+    return true;
+  });
   batch.parts = IdParts(ids, kPartRows);
   batch.nextPart = 0;
   batch.stage = Batch::Stage::HandingOver;
@@ -384,10 +367,8 @@ void dlg_ShortMsgDengDai::HandedOver(const PartStored& part) {
   }
   // Done, or ended by a refused part: the rows marked go, the others wait.
   const std::unordered_set<long> marked = IdSetOf(batch.marked);
-  batch.rows.erase(std::remove_if(batch.rows.begin(), batch.rows.end(),
-                                  [&](const SmsQueueRow& row) { return marked.count(row.id) == 0; }),
-                   batch.rows.end());
-  if (batch.rows.empty()) {
+  batch.rows.KeepIds([&](long id) { return marked.count(id) != 0; });
+  if (batch.rows.Empty()) {
     m_batch = Batch{};
     // The reminders show the new queue counts once the batch is out.
     RefreshReminderSummary();
@@ -410,28 +391,27 @@ void dlg_ShortMsgDengDai::QueueBatch() {
   Batch& batch = m_batch;
   if (!batch.mission) {
     batch.mission.reset(new SMSAC_SEND_S);
-    batch.mission->ids.reserve(batch.rows.size());
-    batch.named.reserve(batch.rows.size());
+    batch.mission->ids.reserve(batch.rows.Size());
+    batch.named.reserve(batch.rows.Size());
   }
   SMSAC_SEND_S& mission = *batch.mission;
-  const size_t end = std::min(batch.rows.size(), batch.made + kMissionRowsPerStep);
+  const size_t end = std::min(batch.rows.Size(), batch.made + kMissionRowsPerStep);
   for (; batch.made < end; ++batch.made) {
-    SmsQueueRow& row = batch.rows[batch.made];
-    std::string number = row.cells[kQueueColNumber].GetString();
-    if (batch.named.insert(number).second) {
+    const std::string_view number = batch.rows.Cell(batch.made, kQueueColNumber);
+    if (batch.named.emplace(number).second) {
       if (!mission.mobiles.empty()) mission.mobiles += ',';
       mission.mobiles += number;
     }
-    mission.ids.push_back(row.id);
-    mission.rows.push_back(SnapshotOf(std::move(row)));
+    mission.ids.push_back(batch.rows.Id(batch.made));
+    mission.rows.push_back(SnapshotOf(batch.rows, batch.made));
   }
-  if (batch.made < batch.rows.size()) {
+  if (batch.made < batch.rows.Size()) {
     Queue(Step::Batch);
     return;
   }
   SMSAC_SEND_S* made = batch.mission.release();
   made->number = m_nMissionsQueued + 1;
-  made->content = batch.text.GetString();
+  made->content = batch.rows.Text().GetString();
   made->gateway = g_pSmsGateway;
   m_batch = Batch{};
   // Once queued the mission is the worker's.

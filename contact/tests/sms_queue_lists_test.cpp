@@ -320,7 +320,7 @@ TEST_F(SmsQueueListsTest, ABatchOfManyPagesIsReadBetweenTheUsersMessagesAndLeave
 
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
   EXPECT_EQ(Q(w).batch().stage, Stage::Reading);
-  EXPECT_EQ(Q(w).batch().rows.size(), static_cast<size_t>(sms_queue::kBatchPageRows));
+  EXPECT_EQ(Q(w).batch().rows.Size(), static_cast<size_t>(sms_queue::kBatchPageRows));
   EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows)) << "nothing handed over before the last page";
   // The next page waits behind the user's cancel of the newest message,
   // which the first page read.
@@ -351,7 +351,7 @@ TEST_F(SmsQueueListsTest, ABatchReadWholeGoesOnTheNextMessageWithoutOneCancelled
   w.SendMessage(WM_TIMER, dlg_ShortMsgDengDai::kSendTimer, 0);
   ASSERT_TRUE(NextStep());
   ASSERT_EQ(Q(w).batch().stage, Stage::HandingOver);
-  EXPECT_EQ(Q(w).batch().rows.size(), static_cast<size_t>(kRows));
+  EXPECT_EQ(Q(w).batch().rows.Size(), static_cast<size_t>(kRows));
   EXPECT_EQ(RowsInState(0), static_cast<size_t>(kRows)) << "nothing handed over before the send";
   MSG next;
   ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsGoOn, kMsgSmsGoOn, PM_REMOVE));
