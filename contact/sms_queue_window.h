@@ -92,8 +92,8 @@
 // changes they follow), sms_queue_window_rows.cpp (queuing, the counts, and
 // the user's actions on the rows), sms_queue_window_menus.cpp (the
 // right-button menus), sms_queue_window_send.cpp (the send cycle, its
-// results and the balance), sms_queue_window_writer.cpp (the writer's
-// thread).
+// results and the balance), sms_queue_batch_rows.cpp (a batch's rows, in
+// one store of texts), sms_queue_window_writer.cpp (the writer's thread).
 #pragma once
 
 #include <deque>

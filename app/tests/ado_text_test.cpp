@@ -26,6 +26,8 @@ TEST(FieldText, ValueToTextTable) {
   _variant_t ui4(static_cast<unsigned int>(4000000000u));
   _variant_t date(45356.4307291667, VT_DATE);  // 2024-03-05 10:20:15
   _variant_t early(-700000.0, VT_DATE);
+  _variant_t first(-657434.0, VT_DATE);       // 0100-01-01 00:00:00
+  _variant_t last(2958465.999988426, VT_DATE);  // 9999-12-31 23:59:59
   const Case cases[] = {
       {"null by name", nullValue, false, "", 1, ""},
       {"null by index", nullValue, true, "", 1, "NULL"},
@@ -43,6 +45,8 @@ TEST(FieldText, ValueToTextTable) {
       {"date", date, false, "", 1, "2024-03-05 10:20:15"},
       {"date with format", date, false, "%Y/%m/%d", 1, "2024/03/05"},
       {"date out of range", early, false, "", 1, "Invalid DateTime"},
+      {"first date", first, false, "", 1, "0100-01-01 00:00:00"},
+      {"last date", last, false, "", 1, "9999-12-31 23:59:59"},
       {"text", _variant_t("客户'甲"), false, "", 1, "客户'甲"},
       {"currency", _variant_t(cy), false, "", 0, "old"},
   };
@@ -50,6 +54,19 @@ TEST(FieldText, ValueToTextTable) {
     CString out = "old";
     EXPECT_EQ(VariantToFieldText(c.value, c.byIndex, c.format, out), c.result) << c.what;
     EXPECT_STREQ(out.GetString(), c.text) << c.what;
+  }
+}
+
+// A number or a date is written into the value's own text: a text that
+// shares it (a cell read before, kept elsewhere) keeps what it held.
+TEST(FieldText, AValueSharedWithAnotherTextLeavesTheOtherAsItWas) {
+  const _variant_t values[] = {_variant_t(-123456), _variant_t(45356.4307291667, VT_DATE), _variant_t("甲")};
+  for (const _variant_t& value : values) {
+    CString out = "old";
+    const CString kept = out;
+    ASSERT_EQ(VariantToFieldText(value, false, "", out), 1);
+    EXPECT_STREQ(kept.GetString(), "old");
+    EXPECT_STRNE(out.GetString(), "old");
   }
 }
 
