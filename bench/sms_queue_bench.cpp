@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/db/jet_script.h"
 #include "app/db_file.h"
@@ -280,6 +281,8 @@ struct Steps {
   double longestCpu = 0;  // the most processor time one step took
   double pumped = 0;      // of the messages handled
   double phase = 0;       // of the steps since the last TakePhase
+  double phaseCpu = 0;    // the most processor time one step took since the last TakePhaseCpu
+  double cpuSum = 0;      // the processor time of every step since the last TakeCpuSum
   int count = 0;
   InputProbe* probe = nullptr;  // told of the moves taken
 
@@ -291,7 +294,10 @@ struct Steps {
     const double ms = Ms(Clock::now() - t0);
     longest = std::max(longest, ms);
     phase = std::max(phase, ms);
-    longestCpu = std::max(longestCpu, ThreadCpuMs() - cpu0);
+    const double cpu = ThreadCpuMs() - cpu0;
+    longestCpu = std::max(longestCpu, cpu);
+    phaseCpu = std::max(phaseCpu, cpu);
+    cpuSum += cpu;
     ++count;
     return ms;
   }
@@ -305,6 +311,10 @@ struct Steps {
                         }));
     }
   }
+  // The most processor time one step took since the last call.
+  double TakePhaseCpu() { return std::exchange(phaseCpu, 0.0); }
+  // The processor time of the steps since the last call, together.
+  double TakeCpuSum() { return std::exchange(cpuSum, 0.0); }
   // The longest step since the last call.
   double TakePhase() {
     const double longest = phase;
@@ -350,6 +360,10 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
   double show = 0, failedTab = 0, tick = 0, refusedTick = 0, resend = 0;
   double tickStep = 0, tickInput = 0, refusedStep = 0, refusedInput = 0, resendStep = 0, resendInput = 0;
   double resentStep = 0, resentInput = 0;
+  // Processor time of the user's thread: the open until the list shown
+  // holds its first page (every step of it together), and the most one
+  // step took while the lists were filled and while the ticks sent.
+  double openCpu = 0, fillStepCpu = 0, tickStepCpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QueueFolder folder(2 * kTenThousand, 2);  // every other row failed
@@ -371,13 +385,18 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     steps.Time([&] { w->Create(dlg_ShortMsgDengDai::IDD, &owner); });
     steps.PumpUntil([&] { return stub.Http().AnswersDone() >= 1 && Q(*w).balanceRequests() == 0; });
     // The user opens the window, then its failed tab.
+    steps.TakeCpuSum();
+    steps.TakePhaseCpu();
     show = steps.Time([&] {
       w->ShowTab(dlg_ShortMsgDengDai::kTabSending);
       w->ShowWindow(SW_SHOW);
     });
+    listed &= steps.PumpUntil([&] { return Q(*w).listSending().GetItemCount() > 0; });
+    openCpu = std::max(openCpu, steps.TakeCpuSum());
     listed &= steps.PumpUntil([&] { return Q(*w).listSending().GetItemCount() == kTenThousand; });
     failedTab = steps.Time([&] { w->ShowTab(dlg_ShortMsgDengDai::kTabFailed); });
     listed &= steps.PumpUntil([&] { return Q(*w).listFailed().GetItemCount() == kTenThousand; });
+    fillStepCpu = std::max(fillStepCpu, steps.TakePhaseCpu());
     // One tick sends every waiting message, the pointer moving over the
     // window meanwhile.
     steps.TakePhase();
@@ -389,6 +408,7 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     sent &= Q(*w).listSending().GetItemCount() == 0;
     tickInput = std::max(tickInput, probe.Stop());
     tickStep = std::max(tickStep, steps.TakePhase());
+    tickStepCpu = std::max(tickStepCpu, steps.TakePhaseCpu());
     // Ten thousand more, which the gateway refuses: into the failed list.
     state.PauseTiming();
     folder.AddRows(kTenThousand, 30000000, 0);
@@ -456,6 +476,9 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
   state.counters["max_step_cpu_ms"] = steps.longestCpu;
   state.counters["max_message_ms"] = steps.pumped;
   state.counters["show_ms"] = show;
+  state.counters["open_cpu_ms"] = openCpu;
+  state.counters["fill_step_cpu_ms"] = fillStepCpu;
+  state.counters["tick_10k_step_cpu_ms"] = tickStepCpu;
   state.counters["failed_tab_ms"] = failedTab;
   state.counters["tick_10k_ms"] = tick;
   state.counters["tick_10k_step_ms"] = tickStep;
