@@ -409,6 +409,10 @@ void BM_TenThousandWaitingAndFailed(benchmark::State& state) {
     tickInput = std::max(tickInput, probe.Stop());
     tickStep = std::max(tickStep, steps.TakePhase());
     tickStepCpu = std::max(tickStepCpu, steps.TakePhaseCpu());
+    // Told at once as well: a later phase's failure leaves the counters out.
+    std::printf("steps: open cpu %.1f ms, longest fill step cpu %.1f ms, longest tick step cpu %.1f ms\n", openCpu,
+                fillStepCpu, tickStepCpu);
+    std::fflush(stdout);
     // Ten thousand more, which the gateway refuses: into the failed list.
     state.PauseTiming();
     folder.AddRows(kTenThousand, 30000000, 0);
