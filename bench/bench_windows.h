@@ -42,4 +42,25 @@ inline HWND TopWindow(const char* caption) {
   return search.found;
 }
 
+// The first descendant of `root` of that control ID (and class, when
+// given), or null.
+inline HWND Descendant(HWND root, int id, const char* cls = nullptr) {
+  struct Search {
+    int id;
+    const char* cls;
+    HWND found;
+  } search{id, cls, nullptr};
+  if (!root) return nullptr;
+  ::EnumChildWindows(
+      root,
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (::GetDlgCtrlID(w) != s->id || (s->cls && ClassOf(w) != s->cls)) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 }  // namespace benchwin

@@ -107,6 +107,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using benchwin::ClassOf;
+using benchwin::Descendant;
 using benchwin::TopWindow;
 using felt::Clock;
 using felt::MsSince;
@@ -192,26 +193,6 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int everyM
 void Settle() {
   felt::ThreadWatch watch;
   felt::WaitSettled(watch, Clock::now(), g_running);
-}
-
-// The first descendant of that control ID (and class, when given).
-HWND Descendant(HWND root, int id, const char* cls = nullptr) {
-  struct Search {
-    int id;
-    const char* cls;
-    HWND found;
-  } search{id, cls, nullptr};
-  if (!root) return nullptr;
-  ::EnumChildWindows(
-      root,
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (::GetDlgCtrlID(w) != s->id || (s->cls && ClassOf(w) != s->cls)) return TRUE;
-        s->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 // The page dialog shown in the main panel.
