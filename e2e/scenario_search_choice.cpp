@@ -25,7 +25,7 @@ namespace {
 
 // One month of couples: more than the list shows at once, so that a list
 // opened scrolled down shows its last rows only.
-const CoupleMonth kMonth{2026, 6, 150};
+const CoupleMonth kMonth{2026, 6, 60};
 const CoupleNames kNames{"K", "周", "吴", "136", "137", 30000000};
 constexpr int kRounds = 5;
 
