@@ -1,10 +1,14 @@
-// What the benchmarks that drive the whole program read of its windows:
-// texts, classes, and a top-level window by its caption.
+// What the benchmarks that drive the whole program read of its windows
+// (texts, classes, a top-level window by its caption, where a row or a
+// window stands) and the presses they give it.
 #pragma once
 
 #include <string>
 
 #include "platform/base/codepage.h"
+#include "platform/comctl/commctrl.h"
+#include "platform/display/inject.h"
+#include "platform/user/display_port.h"
 #include "platform/user/user.h"
 
 namespace benchwin {
@@ -61,6 +65,50 @@ inline HWND Descendant(HWND root, int id, const char* cls = nullptr) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+inline int ListCount(HWND list) {
+  return list ? static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1;
+}
+
+// The centre of a window, in screen coordinates.
+inline POINT CentreOf(HWND hwnd) {
+  RECT rc{};
+  ::GetWindowRect(hwnd, &rc);
+  return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+// A point on a list's row, the row scrolled into view first.
+inline POINT RowPoint(HWND list, int row) {
+  ::SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
+  RECT rc{};
+  rc.left = LVIR_LABEL;
+  ::SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rc));
+  POINT p{rc.left + 6, (rc.top + rc.bottom) / 2};
+  ::ClientToScreen(list, &p);
+  return p;
+}
+
+// The pointer moved there, and a button pressed and released.
+inline void PressAt(POINT p, bool right = false) {
+  const auto button = right ? platform::display::MouseButton::Right : platform::display::MouseButton::Left;
+  platform::display::MoveMouseTo(p.x, p.y);
+  platform::display::InjectMouseButton(button, true, p.x, p.y);
+  platform::display::InjectMouseButton(button, false, p.x, p.y);
+}
+
+// A popup menu shown now (the plain one or the skinned one), or null.
+inline HWND OpenMenuWindow() {
+  HWND found = nullptr;
+  ::EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        const std::string cls = ClassOf(w);
+        if (!::IsWindowVisible(w) || (cls != "#32768" && cls != "KTSkinManagerMenu")) return TRUE;
+        *reinterpret_cast<HWND*>(lp) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 }  // namespace benchwin

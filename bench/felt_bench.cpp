@@ -163,7 +163,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchwin::CentreOf;
 using benchwin::ClassOf;
+using benchwin::ListCount;
+using benchwin::OpenMenuWindow;
 using benchwin::TextOf;
 using benchwin::TopWindow;
 using felt::Clock;
@@ -257,21 +260,6 @@ HWND Descendant(HWND root, int id, const char* cls = nullptr) {
 
 HWND DescendantWithText(HWND root, const char* text) {
   return FindDescendant(root, [&](HWND w) { return TextOf(w) == text; });
-}
-
-int ListCount(HWND list) { return list ? static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1; }
-
-HWND OpenMenuWindow() {
-  HWND found = nullptr;
-  ::EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        const std::string cls = ClassOf(w);
-        if (!::IsWindowVisible(w) || (cls != "#32768" && cls != "KTSkinManagerMenu")) return TRUE;
-        *reinterpret_cast<HWND*>(lp) = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 // A top-level window shown and, where it fades in, faded in whole.
@@ -501,12 +489,6 @@ Outcome Timed(const char* name, const std::function<void()>& input, const std::f
     std::printf("%s %d %.1f %ld %llu %.1f\n", name, g_customers, out.ms, kb, LongestStep(), processor);
   std::fflush(stdout);
   return out;
-}
-
-POINT CentreOf(HWND hwnd) {
-  RECT rc{};
-  ::GetWindowRect(hwnd, &rc);
-  return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
 // Input as a user gives it. The pointer goes where a click goes first and

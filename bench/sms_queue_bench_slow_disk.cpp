@@ -106,8 +106,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchwin::CentreOf;
 using benchwin::ClassOf;
 using benchwin::Descendant;
+using benchwin::ListCount;
+using benchwin::OpenMenuWindow;
+using benchwin::PressAt;
+using benchwin::RowPoint;
 using benchwin::TopWindow;
 using felt::Clock;
 using felt::MsSince;
@@ -211,50 +216,12 @@ std::string StoredText(HWND hwnd) {
   return platform::Utf16ToUtf8(text);
 }
 
-int ListCount(HWND list) { return list ? static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1; }
-
-POINT CentreOf(HWND hwnd) {
-  RECT rc{};
-  ::GetWindowRect(hwnd, &rc);
-  return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}
-
 POINT TabPoint(HWND tabs, int index) {
   RECT rc{};
   ::SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc));
   POINT p{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
   ::ClientToScreen(tabs, &p);
   return p;
-}
-
-POINT RowPoint(HWND list, int row) {
-  ::SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
-  RECT rc{};
-  rc.left = LVIR_LABEL;
-  ::SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rc));
-  POINT p{rc.left + 6, (rc.top + rc.bottom) / 2};
-  ::ClientToScreen(list, &p);
-  return p;
-}
-
-void PressAt(POINT p, bool right = false) {
-  const auto button = right ? platform::display::MouseButton::Right : platform::display::MouseButton::Left;
-  platform::display::MoveMouseTo(p.x, p.y);
-  platform::display::InjectMouseButton(button, true, p.x, p.y);
-  platform::display::InjectMouseButton(button, false, p.x, p.y);
-}
-
-HWND OpenMenuWindow() {
-  HWND found = nullptr;
-  ::EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        const std::string cls = ClassOf(w);
-        if (!::IsWindowVisible(w) || (cls != "#32768" && cls != "KTSkinManagerMenu")) return TRUE;
-        *reinterpret_cast<HWND*>(lp) = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 // Numbers the gateway took.
