@@ -7,8 +7,9 @@
 // transaction (BEGIN IMMEDIATE and a customer added, held for --hold ms
 // from the moment it took the lock, then committed), the desk taking the
 // lock just before the action's last input:
-//   send    the composer's 发送 to --couples couples (at most the
-//           customer page's rows: its newest records), chosen on the page
+//   send    the composer's 发送 to --couples couples (at most those a
+//           search of sixteen days of last month's orders lists on the
+//           customer page: some 1,300 at 300,000), chosen on the page
 //           and handed to the SMS page through its menu;
 //   delete  确定 to the question of a customer's deletion (its menu);
 //   save    the customer's edit dialog's OK (the row double-clicked).
@@ -92,8 +93,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchwin::CentreOf;
 using benchwin::ClassOf;
 using benchwin::Descendant;
+using benchwin::ListCount;
+using benchwin::OpenMenuWindow;
+using benchwin::PressAt;
+using benchwin::RowPoint;
 using benchwin::TopWindow;
 using felt::Clock;
 using felt::MsSince;
@@ -182,44 +188,6 @@ std::string StoredText(HWND hwnd) {
   WCHAR text[256] = {};
   if (!hwnd || ::InternalGetWindowText(hwnd, text, 256) <= 0) return "";
   return platform::Utf16ToUtf8(text);
-}
-
-int ListCount(HWND list) { return list ? static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1; }
-
-POINT CentreOf(HWND hwnd) {
-  RECT rc{};
-  ::GetWindowRect(hwnd, &rc);
-  return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}
-
-POINT RowPoint(HWND list, int row) {
-  ::SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
-  RECT rc{};
-  rc.left = LVIR_LABEL;
-  ::SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rc));
-  POINT p{rc.left + 6, (rc.top + rc.bottom) / 2};
-  ::ClientToScreen(list, &p);
-  return p;
-}
-
-void PressAt(POINT p, bool right = false) {
-  const auto button = right ? platform::display::MouseButton::Right : platform::display::MouseButton::Left;
-  platform::display::MoveMouseTo(p.x, p.y);
-  platform::display::InjectMouseButton(button, true, p.x, p.y);
-  platform::display::InjectMouseButton(button, false, p.x, p.y);
-}
-
-HWND OpenMenuWindow() {
-  HWND found = nullptr;
-  ::EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        const std::string cls = ClassOf(w);
-        if (!::IsWindowVisible(w) || (cls != "#32768" && cls != "KTSkinManagerMenu")) return TRUE;
-        *reinterpret_cast<HWND*>(lp) = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 // The list's row right-clicked and its menu's item chosen by its letter.
@@ -332,6 +300,68 @@ HWND LogIn() {
   return frame;
 }
 
+// The customer page's 资料查询 pane searches the couples whose orders were
+// taken on days 1 to kSearchDays of the month before today's (order dates
+// spread evenly over the ten years: some 1,300 couples at 300,000), every
+// husband's name; true once the list shows the search's rows.
+constexpr int kSearchDays = 16;
+
+void TypeDate(HWND picker, int year, int month, int day) {
+  // The picker's first field is focused by a click at its left end.
+  RECT rc{};
+  ::GetWindowRect(picker, &rc);
+  PressAt(POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+  Settle();
+  char text[16];
+  const int fields[] = {year, month, day};
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) platform::display::PressKey(VK_RIGHT);
+    std::snprintf(text, sizeof text, i == 0 ? "%04d" : "%02d", fields[i]);
+    platform::display::TypeText(text);
+  }
+  Settle();
+}
+
+bool SearchLastMonthsOrders(HWND page, HWND list) {
+  // The pane's strip: tabs 90 and 90 pixels wide from x 5, the second
+  // overlapping the first by 8, 18 pixels high.
+  HWND strip = Descendant(page, IDC_CLIENTDATA_TABS);
+  POINT tab{5 + 90 - 8 + 45, 9};
+  ::ClientToScreen(strip, &tab);
+  PressAt(tab);
+  Settle();
+  HWND pane = ::GetParent(Descendant(page, IDC_LISTFIND_BY_SHOOT_DATE));
+  HWND field = Descendant(pane, IDC_LISTFIND_FIELD);
+  const int index = static_cast<int>(::SendMessageA(field, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                   reinterpret_cast<LPARAM>("先生姓名")));
+  if (!pane || index < 0) {
+    std::fprintf(stderr, "other_desk_bench: no search by the husband's name\n");
+    return false;
+  }
+  PressAt(CentreOf(field));
+  Settle();
+  if (::SendMessageA(field, CB_GETDROPPEDSTATE, 0, 0) == 0) platform::display::PressKey(VK_F4);
+  platform::display::PressKey(VK_HOME);
+  for (int i = 0; i < index; ++i) platform::display::PressKey(VK_DOWN);
+  platform::display::PressKey(VK_RETURN);
+  Settle();
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  const int year = local.tm_mon == 0 ? local.tm_year + 1900 - 1 : local.tm_year + 1900;
+  const int month = local.tm_mon == 0 ? 12 : local.tm_mon;
+  TypeDate(Descendant(pane, IDC_LISTFIND_FROM), year, month, 1);
+  TypeDate(Descendant(pane, IDC_LISTFIND_TO), year, month, kSearchDays);
+  const int before = ListCount(list);
+  PressAt(CentreOf(Descendant(pane, IDOK)));
+  if (!WaitUntil([&] { return ListCount(list) != before; }, kListWaitMs, 50)) {
+    std::fprintf(stderr, "other_desk_bench: the search listed nothing new\n");
+    return false;
+  }
+  Settle();
+  return true;
+}
+
 // The customer page's rows 0 .. couples-1 handed to the SMS page, the
 // page's 发送全部 pressed and the composer given a text; the composer's
 // 发送 is the action.
@@ -417,14 +447,14 @@ void Script(int customers, int writes, const char* disk, int couples) {
   if (!frame) return;
   HWND customerPage = ShownPage(Descendant(frame, IDC_MAIN_TABS, "SysTabControl32"));
   HWND list = Descendant(customerPage, IDC_CLIENTDATA_LIST);
-  // The page lists the newest records (a page of them at this size): the
-  // send goes to as many of them as there are.
-  if (!WaitUntil([&] { return ListCount(list) > kSavedRow; }, kListWaitMs, 50)) {
+  // The page lists the newest records first; the send goes to the
+  // couples a search lists, as many as asked of them.
+  if (!WaitUntil([&] { return ListCount(list) > kSavedRow; }, kListWaitMs, 50) ||
+      !SearchLastMonthsOrders(customerPage, list) || ListCount(list) <= kSavedRow) {
     std::fprintf(stderr, "other_desk_bench: the customer page lists %d rows\n", ListCount(list));
     Close(frame);
     return;
   }
-  Settle();
   couples = std::min(couples, ListCount(list));
   std::printf("couples %d\n", couples);
   const struct {

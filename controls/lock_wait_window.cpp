@@ -1,6 +1,6 @@
-// The passer of the user's thread's waits for another program's lock: the
-// steps of a wait let the thread's messages through, but for the user's
-// input, and the progress window says the wait.
+// The passer of the user's thread's waits (for another program's lock,
+// for the disk): the steps of a wait let the thread's messages through,
+// but for the user's input, and the progress window says the wait.
 #include "controls/lock_wait_window.h"
 
 #include <algorithm>
@@ -30,51 +30,72 @@ class LockWaitWindow final : public platform::data::LockWaitPasser {
   using Clock = std::chrono::steady_clock;
 
  public:
-  void PassStep(int stepMs, int waitedMs) override {
+  void PassStep(int stepMs, int waitedMs, WaitFor what) override {
     // The steps' own count of the time falls behind while messages are
     // handled in them: the moments are taken from the clock.
     const Clock::time_point now = Clock::now();
-    if (waitedMs == 0) m_waitBegan = now;
+    if (!m_inWait) {
+      m_inWait = true;
+      m_waitBegan = now - std::chrono::milliseconds(waitedMs);
+    }
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_waitBegan).count();
     if (waited < kLockWaitPumpAfterMs || m_quitSeen || !ProgressWindowOfThisThread()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
       return;
     }
-    if (!m_work) Begin();
-    if (!m_shown && waited >= kLockWaitShownAfterMs) Show();
+    if (!m_work) Begin(what);
+    if (waited >= kLockWaitShownAfterMs) Say(what);
+    m_inStep = true;
     LetMessagesThrough(stepMs);
+    m_inStep = false;
   }
 
-  void WaitEnded() override {
-    if (m_shown && ProgressWindowOfThisThread()) PutBack();
-    m_shown = false;
+  void WaitEnded(bool transactionGoesOn) override {
+    m_inWait = false;
     m_quitSeen = false;
+    if (transactionGoesOn) {
+      // The other program is done; the window stays for the rest of the
+      // transaction, saying the program's own work.
+      if (m_said == WaitFor::kOtherProgramsLock && ProgressWindowOfThisThread()) Say(WaitFor::kDisk);
+    } else {
+      if (m_said && ProgressWindowOfThisThread()) PutBack();
+      m_said.reset();
+    }
     // Last: a close that waited for the wait alone comes now.
     m_work.reset();
   }
 
-  // Whether the thread is letting its messages through in a wait.
-  bool Waiting() const { return m_work.has_value(); }
+  // Whether the thread is letting its messages through in a step.
+  bool Waiting() const { return m_inStep; }
 
  private:
-  void Begin() {
-    m_work.emplace(kWaitingForOtherProgramText);
+  void Begin(WaitFor what) {
+    m_work.emplace(what == WaitFor::kDisk ? kWaitingForDiskText : kWaitingForOtherProgramText);
+    // What the window was is kept while it says a wait (through a
+    // transaction, a later wait of it says it as well).
+    if (m_said) return;
     m_wasVisible = g_pProgressDlg->IsWindowVisible() != FALSE;
     m_textBefore = g_pProgressDlg->m_statusGiven;
   }
 
-  // A work's window that shows already says the wait in place of its own
-  // text; a hidden one shows with it, without Cancel (a wait is not
-  // stopped halfway).
-  void Show() {
-    m_shown = true;
+  // The window says what the thread waits for: a work's window that shows
+  // already says the wait for another program in place of its own text,
+  // and its own text for the disk; a hidden one shows, without Cancel (a
+  // wait is not stopped halfway).
+  void Say(WaitFor what) {
+    const char* text = what == WaitFor::kOtherProgramsLock ? kWaitingForOtherProgramText
+                       : m_wasVisible                       ? m_textBefore.GetString()
+                                                            : kWaitingForDiskText;
+    if (m_said == what) return;
+    if (m_wasVisible && what == WaitFor::kDisk && !m_said) return;
+    m_said = what;
     dlg_runing* dlg = g_pProgressDlg;
-    if (!m_wasVisible) {
-      ShowProgress(kWaitingForOtherProgramText, false);
+    if (!m_wasVisible && !dlg->IsWindowVisible()) {
+      ShowProgress(text, false);
       return;
     }
-    dlg->m_statusGiven = kWaitingForOtherProgramText;
-    if (dlg->m_status.GetSafeHwnd()) dlg->m_status.SetWindowText(ProgressStatusText(kWaitingForOtherProgramText));
+    dlg->m_statusGiven = text;
+    if (dlg->m_status.GetSafeHwnd()) dlg->m_status.SetWindowText(ProgressStatusText(text));
   }
 
   void PutBack() {
@@ -115,11 +136,15 @@ class LockWaitWindow final : public platform::data::LockWaitPasser {
 
   static constexpr UINT kAllButInput = PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
 
-  Clock::time_point m_waitBegan;      // the first step of the wait
-  std::optional<RunningWork> m_work;  // while the thread lets its messages through in a wait
-  bool m_wasVisible = false;          // the progress window showed when the wait began
-  CString m_textBefore;               // and said this
-  bool m_shown = false;
+  bool m_inWait = false;              // a step of the wait was passed since its end was told
+  Clock::time_point m_waitBegan;      // the moment the wait began
+  std::optional<RunningWork> m_work;  // from the wait's first message let through to its end
+  bool m_inStep = false;
+  // What the window was when the first wait it says began: it showed,
+  // saying this.
+  bool m_wasVisible = false;
+  CString m_textBefore;
+  std::optional<WaitFor> m_said;  // what the window says for the waits now, if anything
   bool m_quitSeen = false;
 };
 

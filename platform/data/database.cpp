@@ -28,7 +28,7 @@
 #include "platform/data/file_export.h"
 #include "platform/data/jetfunctions.h"
 #include "platform/data/page_cache.h"
-#include "platform/data/read_ahead.h"
+#include "platform/data/file_layer.h"
 
 namespace platform::data {
 namespace {
@@ -52,6 +52,11 @@ thread_local LockWaitPasser* t_lockWaitPasser = nullptr;
 thread_local const sqlite3* t_connectionWaiting = nullptr;
 thread_local int t_statementDepth = 0;
 thread_local bool t_stepsPassed = false;
+// The connection of the outermost statement of this layer running on this
+// thread (null outside one, or in an open); the connection whose wait's
+// end waits for the end of its transaction (see Database::Running).
+thread_local const Database* t_runningConnection = nullptr;
+thread_local const Database* t_waitsTransaction = nullptr;
 
 // The busy handler of every connection (`connection`, its handle): waits
 // in growing steps until the steps add up to the busy time-out, which is
@@ -71,7 +76,8 @@ int WaitWhileLocked(void* connection, int attempt) {
   if (t_lockWaitPasser && !t_connectionWaiting) {
     t_connectionWaiting = static_cast<const sqlite3*>(connection);
     t_stepsPassed = true;
-    t_lockWaitPasser->PassStep(static_cast<int>(step), static_cast<int>(waited));
+    t_lockWaitPasser->PassStep(static_cast<int>(step), static_cast<int>(waited),
+                               LockWaitPasser::WaitFor::kOtherProgramsLock);
     t_connectionWaiting = nullptr;
   } else {
     sqlite3_sleep(static_cast<int>(step));
@@ -269,18 +275,72 @@ LockWaitPasser* SetLockWaitPasser(LockWaitPasser* passer) {
   return previous;
 }
 
-Database::Running::Running(const Database* db) : db_(db) { ++t_statementDepth; }
+Database::Running::Running(const Database* db) : db_(db) {
+  if (t_statementDepth++ == 0) t_runningConnection = db;
+}
 
+// A wait passed in a transaction (its begin's, a write's) ends for the
+// passer with the statement, and once more with the transaction, so that
+// what the passer shows may last until the transaction's writes are on
+// the disk. A transaction that never ends here (its connection closed in
+// it) ends its wait with the next statement of the thread.
 Database::Running::~Running() {
-  if (--t_statementDepth > 0 || !t_stepsPassed) return;
-  t_stepsPassed = false;
-  if (t_lockWaitPasser) t_lockWaitPasser->WaitEnded();
+  if (--t_statementDepth > 0) return;
+  t_runningConnection = nullptr;
+  if (!t_stepsPassed) return;
+  const bool transactionGoesOn = db_ && db_->transactionLevel_ > 0;
+  if (transactionGoesOn && t_waitsTransaction == db_) return;
+  if (transactionGoesOn) {
+    t_waitsTransaction = db_;
+  } else {
+    t_stepsPassed = false;
+    t_waitsTransaction = nullptr;
+  }
+  if (t_lockWaitPasser) t_lockWaitPasser->WaitEnded(transactionGoesOn);
 }
 
 bool Database::Running::Allowed(DbError* err) const {
   if (!db_ || t_connectionWaiting != db_->db_) return true;
   err->Set(DbErrorKind::Busy, kDbErrFail, "database is locked");
   return false;
+}
+
+int RunFileWait(const std::function<int()>& io) {
+  const Database* running = t_runningConnection;
+  if (!t_lockWaitPasser || !running || t_connectionWaiting) return io();
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  int result = 0;
+  std::thread writer([&] {
+    const int r = io();
+    std::lock_guard<std::mutex> hold(lock);
+    result = r;
+    done = true;
+    ended.notify_one();
+  });
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point began = Clock::now();
+  // A write the disk takes at once is waited for here; a longer one is
+  // passed in steps, short ones first so that its end is seen soon.
+  constexpr auto kFirstLook = std::chrono::milliseconds(2);
+  constexpr int kShortStepMs = 1, kStepMs = 5, kShortStepsForMs = 20;
+  std::unique_lock<std::mutex> hold(lock);
+  if (!ended.wait_for(hold, kFirstLook, [&] { return done; })) {
+    t_connectionWaiting = running->Handle();
+    t_stepsPassed = true;
+    while (!done) {
+      hold.unlock();
+      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+      t_lockWaitPasser->PassStep(waited < kShortStepsForMs ? kShortStepMs : kStepMs, static_cast<int>(waited),
+                                 LockWaitPasser::WaitFor::kDisk);
+      hold.lock();
+    }
+    t_connectionWaiting = nullptr;
+  }
+  hold.unlock();
+  writer.join();
+  return result;
 }
 
 LocksNotWaitedFor::LocksNotWaitedFor() : waited_(t_waitsForLocks) { t_waitsForLocks = false; }
@@ -354,7 +414,7 @@ std::unique_ptr<Database> Database::Open(std::string_view path, std::string_view
   // every call.
   int pageSize = kFilePageSize;
   sqlite3* db = OpenExisting(file, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &pageSize, err,
-                             options.readAhead ? ReadAheadVfsName() : nullptr);
+                             FileLayerVfsName(options.readAhead));
   if (!db) return nullptr;
   // Pages stay decrypted in memory for the next read of the same tables
   // (the pages reload and recount their lists often).
@@ -817,6 +877,12 @@ int64_t Database::CacheBytes() const {
 }
 
 Database::~Database() {
+  // A wait whose end waited for this connection's transaction ends here.
+  if (t_waitsTransaction == this) {
+    t_waitsTransaction = nullptr;
+    t_stepsPassed = false;
+    if (t_lockWaitPasser) t_lockWaitPasser->WaitEnded(false);
+  }
   ClearCache();
   for (auto& [sql, st] : internal_) sqlite3_finalize(st);
   sqlite3_close(db_);

@@ -33,7 +33,7 @@ constexpr int64_t kMaxCacheBytes = 256LL << 20;
 struct OpenOptions {
   int64_t cacheBytes = 0;
   int64_t cacheLimitBytes = kMaxCacheBytes;
-  // The file is read ahead while it is read in order (read_ahead.h): for
+  // The file is read ahead while it is read in order (file_layer.h): for
   // a connection that reads whole tables.
   bool readAhead = false;
 };
@@ -263,30 +263,53 @@ int BusyTimeout();
 using BusyWaitListener = std::function<void(int waitedMs)>;
 void SetBusyWaitListener(BusyWaitListener listener);
 
-// Passes the steps of this thread's waits for another connection's lock
-// in place of the sleep between two looks at the lock, so that the thread
-// can let its messages through while it waits (the user's thread paints
-// and says what it waits for). The busy time-out and the refusal after it
-// stay as they are.
+// Passes the steps of this thread's waits in place of the sleep between
+// two looks, so that the thread can let its messages through while it
+// waits (the user's thread paints and says what it waits for): waits for
+// another connection's lock on the file, and waits for the disk while a
+// statement's write (a commit's syncs, its journal's removal) reaches it
+// (RunFileWait). The busy time-out and the refusal after it stay as they
+// are.
 class LockWaitPasser {
  public:
+  enum class WaitFor {
+    kOtherProgramsLock,  // another connection's lock on the file
+    kDisk,               // the statement's own writes reaching the disk
+  };
   virtual ~LockWaitPasser() = default;
   // One step of a wait: returns once about `stepMs` have gone by,
-  // `waitedMs` having gone by in this wait before it (0 at a wait's first
-  // step). While it runs, the connection that waits is in the middle of
-  // its statement: a statement of it begun meanwhile (a read, a write, a
-  // transaction's begin or end, a look at the data version) fails at once
-  // as locked (Busy), and a wait of another connection of this thread is
-  // slept through.
-  virtual void PassStep(int stepMs, int waitedMs) = 0;
+  // `waitedMs` having gone by in this wait before it (the first step a
+  // passer is given after a wait's end begins a new wait). While it runs,
+  // the connection that waits is in the middle of its statement: a
+  // statement of it begun meanwhile (a read, a write, a transaction's
+  // begin or end, a look at the data version) fails at once as locked
+  // (Busy), and a wait of another connection of this thread is slept
+  // through.
+  virtual void PassStep(int stepMs, int waitedMs, WaitFor what) = 0;
   // The statement of this layer whose wait it passed steps of has ended,
-  // whether it took the lock or gave up.
-  virtual void WaitEnded() = 0;
+  // whether it took the lock or gave up. `transactionGoesOn`: its
+  // connection is in a transaction still, whose end (its commit's writes
+  // may be waited for too) is told as another end, without it.
+  virtual void WaitEnded(bool transactionGoesOn) = 0;
 };
 // Sets the calling thread's passer (null: the thread sleeps through its
 // waits, as every thread does unless it set one); returns the previous.
 // The passer must outlive its setting.
 LockWaitPasser* SetLockWaitPasser(LockWaitPasser* passer);
+
+// Runs `io`, a write of the file layer for the statement of this layer
+// that runs on the calling thread now (a sync, a journal's removal), on a
+// thread of its own while this thread waits for it: past a first moment
+// the thread's passer passes the steps of the wait (WaitFor::kDisk), as
+// it passes a wait for a lock. Without a passer, outside a statement, or
+// in a step passed already, it runs here. Returns what `io` returned.
+int RunFileWait(const std::function<int()>& io);
+
+// For tests: run on the thread that writes, before each sync of a
+// database file's connection (RunFileWait's io), so that a test can hold
+// a write on its way to the disk as a slow disk would. Empty removes it.
+using FileSyncGate = std::function<void()>;
+void SetFileSyncGate(FileSyncGate gate);
 
 // While one lives, the statements of the thread that made it (an open
 // included) do not wait for another connection's lock on their file: they

@@ -1,18 +1,21 @@
-// A layer over the engine's default file system that reads database files
-// ahead while they are read in order (read_ahead.h).
-#include "platform/data/read_ahead.h"
+// The program's layer over the engine's default file system (file_layer.h).
+#include "platform/data/file_layer.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
+#include "platform/data/database.h"
 #include "platform/data/page_cache.h"
 
 namespace platform::data {
 namespace {
 
 constexpr char kReadAheadVfsName[] = "tams-read-ahead";
+constexpr char kPlainVfsName[] = "tams-files";
 
 // The default layer every call goes on to.
 sqlite3_vfs* g_aheadBase = nullptr;
@@ -79,7 +82,24 @@ int AheadTruncate(sqlite3_file* file, sqlite3_int64 size) {
   return RealFileMethods(file)->xTruncate(RealFile(file), size);
 }
 
-int AheadSync(sqlite3_file* file, int flags) { return RealFileMethods(file)->xSync(RealFile(file), flags); }
+// The tests' hold before a sync (SetFileSyncGate); `g_syncGateSet` spares
+// every sync the lock while none is set.
+std::atomic<bool> g_syncGateSet{false};
+std::mutex& SyncGateLock() {
+  static std::mutex* m = new std::mutex;
+  return *m;
+}
+FileSyncGate& SyncGate() {
+  static auto* gate = new FileSyncGate;
+  return *gate;
+}
+
+int AheadSync(sqlite3_file* file, int flags) {
+  return RunFileWait([&] {
+    PassFileSyncGate();
+    return RealFileMethods(file)->xSync(RealFile(file), flags);
+  });
+}
 
 int AheadFileSize(sqlite3_file* file, sqlite3_int64* size) {
   return RealFileMethods(file)->xFileSize(RealFile(file), size);
@@ -171,7 +191,8 @@ const sqlite3_io_methods kAheadMethods = {
 
 // ---- The layer's methods ---------------------------------------------------
 
-int AheadOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+// A layer's pAppData says whether its main files read ahead.
+int AheadOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
   AheadFile* f = AheadOf(file);
   f->base.pMethods = nullptr;
   f->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kAheadRealOffset);
@@ -185,13 +206,13 @@ int AheadOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
   if (!f->real->pMethods) return rc;
   f->base.pMethods = &kAheadMethods;
   // Without memory to keep pieces in, the file reads as asked.
-  if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB))
+  if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && vfs->pAppData)
     f->kept = static_cast<char*>(sqlite3_malloc(kReadAheadBytes));
   return rc;
 }
 
 int AheadDelete(sqlite3_vfs*, const char* name, int syncDir) {
-  return g_aheadBase->xDelete(g_aheadBase, name, syncDir);
+  return RunFileWait([&] { return g_aheadBase->xDelete(g_aheadBase, name, syncDir); });
 }
 int AheadAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   return g_aheadBase->xAccess(g_aheadBase, name, flags, out);
@@ -227,16 +248,16 @@ const char* AheadNextSystemCall(sqlite3_vfs*, const char* name) {
 }
 
 // Registers the layer over the default one (a version 3 layer, as the
-// engine's own on this system); null when there is none such.
-const char* RegisterReadAhead() {
+// engine's own on this system), once reading ahead and once not; false
+// when there is none such.
+bool RegisterLayers(sqlite3_vfs* readingAhead, sqlite3_vfs* plain) {
   UseEnginePageCache();
   g_aheadBase = sqlite3_vfs_find(nullptr);
-  if (!g_aheadBase || g_aheadBase->iVersion < 3) return nullptr;
-  static sqlite3_vfs vfs = {};
+  if (!g_aheadBase || g_aheadBase->iVersion < 3) return false;
+  sqlite3_vfs vfs = {};
   vfs.iVersion = 3;
   vfs.szOsFile = static_cast<int>(kAheadRealOffset) + g_aheadBase->szOsFile;
   vfs.mxPathname = g_aheadBase->mxPathname;
-  vfs.zName = kReadAheadVfsName;
   vfs.xOpen = AheadOpen;
   vfs.xDelete = AheadDelete;
   vfs.xAccess = AheadAccess;
@@ -253,14 +274,38 @@ const char* RegisterReadAhead() {
   vfs.xSetSystemCall = AheadSetSystemCall;
   vfs.xGetSystemCall = AheadGetSystemCall;
   vfs.xNextSystemCall = AheadNextSystemCall;
-  return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? kReadAheadVfsName : nullptr;
+  *readingAhead = vfs;
+  readingAhead->zName = kReadAheadVfsName;
+  readingAhead->pAppData = readingAhead;
+  *plain = vfs;
+  plain->zName = kPlainVfsName;
+  plain->pAppData = nullptr;
+  return sqlite3_vfs_register(readingAhead, 0) == SQLITE_OK && sqlite3_vfs_register(plain, 0) == SQLITE_OK;
 }
 
 }  // namespace
 
-const char* ReadAheadVfsName() {
-  static const char* const name = RegisterReadAhead();
-  return name;
+const char* FileLayerVfsName(bool readAhead) {
+  static sqlite3_vfs readingAhead, plain;
+  static const bool registered = RegisterLayers(&readingAhead, &plain);
+  if (!registered) return nullptr;
+  return readAhead ? kReadAheadVfsName : kPlainVfsName;
+}
+
+void SetFileSyncGate(FileSyncGate gate) {
+  std::lock_guard<std::mutex> hold(SyncGateLock());
+  SyncGate() = std::move(gate);
+  g_syncGateSet = static_cast<bool>(SyncGate());
+}
+
+void PassFileSyncGate() {
+  if (!g_syncGateSet.load()) return;
+  FileSyncGate gate;
+  {
+    std::lock_guard<std::mutex> hold(SyncGateLock());
+    gate = SyncGate();
+  }
+  if (gate) gate();
 }
 
 }  // namespace platform::data

@@ -11,6 +11,10 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
 
 #include "app/frame/tests/main_panel_fixture.h"
 #include "app/res/contact_ids.h"
@@ -126,6 +130,117 @@ class OtherProgramsWrite {
   bool held_ = false;
   bool watching_ = false;
   bool visiting_ = false;
+  bool invalidated_ = false;
+  HWND hwnd_ = nullptr;
+  HWND panel_ = nullptr;
+  std::function<void()> meanwhile_;
+};
+
+// The disk holding this program's write of the database on its way (a
+// commit's sync, off the user's thread) until the panel has painted
+// meanwhile, watched from inside this program's messages as
+// OtherProgramsWrite watches: a timer notes what the progress window says
+// (and whether it shows) at every visit; once it said the program's work,
+// the panel is invalidated, a key typed and `meanwhile` run; once the
+// panel has painted since, the disk is let go, the key noted as still
+// queued or not. Syncs on the user's thread (another connection's own)
+// pass.
+class HeldDisk {
+ public:
+  HeldDisk() : userThread_(std::this_thread::get_id()) {
+    hwnd_ = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HeldDisk::Proc));
+    platform::data::SetFileSyncGate([this] {
+      if (std::this_thread::get_id() == userThread_) return;
+      std::unique_lock<std::mutex> hold(lock_);
+      if (!armed_ || released_) return;
+      if (!entered_) {
+        entered_ = true;
+        platform::FakeClock::Advance(kVisitEveryMs);
+      }
+      letGo_.wait(hold, [this] { return released_; });
+    });
+  }
+  ~HeldDisk() {
+    Release();
+    platform::data::SetFileSyncGate(nullptr);
+    ::KillTimer(hwnd_, kVisitTimer);
+    ::DestroyWindow(hwnd_);
+  }
+  HeldDisk(const HeldDisk&) = delete;
+  HeldDisk& operator=(const HeldDisk&) = delete;
+
+  // From now on the next sync off the user's thread is held.
+  void Watch(HWND panel, std::function<void()> meanwhile) {
+    panel_ = panel;
+    meanwhile_ = std::move(meanwhile);
+    ::SetTimer(hwnd_, kVisitTimer, kVisitEveryMs, nullptr);
+    std::lock_guard<std::mutex> hold(lock_);
+    armed_ = true;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> hold(lock_);
+    released_ = true;
+    letGo_.notify_all();
+  }
+  bool Held() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return entered_;
+  }
+
+  bool shown = false;         // the progress window said the program's work
+  bool hiddenInWait = false;  // a visit of the held write found the window hidden after it showed
+  bool painted = false;       // the panel painted while the disk held the write
+  bool keyHeld = false;       // the key typed meanwhile was still queued then
+  std::vector<std::string> statuses;  // what the window said at each visit, "" when hidden
+
+ private:
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<HeldDisk*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
+    if (m == WM_TIMER && w == kVisitTimer && self) {
+      self->Visit();
+      return 0;
+    }
+    return ::DefWindowProcA(h, m, w, l);
+  }
+  void Visit() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (!entered_ || released_) return;
+    }
+    std::string text;
+    if (g_pProgressDlg && g_pProgressDlg->IsWindowVisible()) {
+      CString said;
+      g_pProgressDlg->m_status.GetWindowText(said);
+      text = said.GetString();
+    }
+    statuses.push_back(text);
+    const CString work = RunningWork::WithoutTrailingDots(kWaitingForDiskText);
+    if (text.rfind(work.GetString(), 0) == 0) shown = true;
+    if (shown && text.empty()) hiddenInWait = true;
+    if (shown && !invalidated_) {
+      invalidated_ = true;
+      ::InvalidateRect(panel_, nullptr, FALSE);
+      platform::display::InjectKey(VK_SHIFT, 0, true);
+      platform::display::InjectKey(VK_SHIFT, 0, false);
+      if (meanwhile_) meanwhile_();
+    } else if (invalidated_ && !painted && !::GetUpdateRect(panel_, nullptr, FALSE)) {
+      painted = true;
+      keyHeld = (HIWORD(::GetQueueStatus(QS_KEY)) & QS_KEY) != 0;
+      Release();
+      return;
+    }
+    platform::FakeClock::Advance(kVisitEveryMs);
+  }
+
+  static constexpr UINT_PTR kVisitTimer = 1;
+  static constexpr UINT kVisitEveryMs = 10;
+
+  const std::thread::id userThread_;
+  std::mutex lock_;
+  std::condition_variable letGo_;
+  bool armed_ = false, entered_ = false, released_ = false;
   bool invalidated_ = false;
   HWND hwnd_ = nullptr;
   HWND panel_ = nullptr;
@@ -263,6 +378,71 @@ TEST_F(LockWaitTest, ASaveOutsideAnyWorkThatWaitsForAnotherProgramShowsTheWaitAn
         EXPECT_TRUE(save.Commit());
       },
       "C0001,C0002,D0001", 1);
+}
+
+// A deletion whose commit the disk takes long to write (no other program
+// about): past a moment the progress window says the program's work and
+// the panel paints; a key typed meanwhile stays queued, a close asked
+// meanwhile waits for the deletion and asks after it; the customer is
+// deleted.
+TEST_F(LockWaitTest, ADeletionWhoseWriteTheDiskHoldsPaintsAndSaysItsWork) {
+  for (int i = 1; i <= 3; ++i)
+    Sql("insert into list (客户编号,先生姓名) values ('C000" + std::to_string(i) + "','张" + std::to_string(i) + "')");
+  OpenFrame();
+  RunClock(1000);
+  ASSERT_EQ(g_pCustomerList->GetItemCount(), 3);
+  boxes_->Clear();
+  const HWND frame = frame_->m_hWnd;
+  {
+    HeldDisk disk;
+    disk.Watch(panel_->m_hWnd, [this] { frame_->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
+    SelectRowShowing("C0002");
+    panel_->m_pCustomers->DeleteSelected();
+    EXPECT_TRUE(disk.Held()) << "the deletion's commit made no sync";
+    EXPECT_TRUE(disk.shown) << "the work was not said";
+    EXPECT_FALSE(disk.hiddenInWait);
+    EXPECT_TRUE(disk.painted) << "the panel did not paint while the disk held the write";
+    EXPECT_TRUE(disk.keyHeld) << "a key typed during the write was taken in the middle of it";
+    const std::string closeSaid =
+        std::string(RunningWork::WithoutTrailingDots(kWaitingForDiskText).GetString()) + kQuestionAfterWorkWords;
+    EXPECT_NE(std::find(disk.statuses.begin(), disk.statuses.end(), closeSaid), disk.statuses.end())
+        << "the close that waits was not said";
+    EXPECT_TRUE(::IsWindow(frame)) << "the frame went in the middle of the deletion";
+  }
+  EXPECT_FALSE(g_pProgressDlg->IsWindowVisible()) << "the window stayed after the write";
+  EXPECT_EQ(Said(kExitQuestion), 0u) << AllSaid();
+  EXPECT_EQ(Count("select count(*) as n from list where 客户编号='C0002'"), 0);
+  EXPECT_EQ(Count("select count(*) as n from list"), 2);
+  Pump();
+  EXPECT_FALSE(::IsWindow(frame)) << "the close did not come after the deletion";
+  // The deletion's own question, then the close's.
+  EXPECT_EQ(Said(kExitQuestion), 1u) << AllSaid();
+  EXPECT_EQ(BoxTexts().size(), 2u) << AllSaid();
+  app_.m_pMainWnd = nullptr;
+  frame_ = nullptr;
+  panel_ = nullptr;
+}
+
+// A save that waits for another program and whose commit the disk then
+// takes long to write: the window that said the wait stays through the
+// commit, saying the program's work once the other program is done, and
+// goes once the save is written.
+TEST_F(LockWaitTest, TheWaitsWindowStaysThroughTheCommitThatFollowsIt) {
+  HeldDisk disk;
+  ExpectTheWaitShownAndTheCloseHeld(
+      [&] {
+        disk.Watch(panel_->m_hWnd, nullptr);
+        CDbTransaction save(g_pDb);
+        g_pDb->Execute("update list set 先生姓名='张改' where 客户编号='C0001'");
+        EXPECT_TRUE(save.Commit());
+      },
+      "C0001,C0002,C0003,D0001", 1);
+  EXPECT_TRUE(disk.Held()) << "the save's commit made no sync";
+  EXPECT_TRUE(disk.painted) << "the panel did not paint while the disk held the write";
+  ASSERT_FALSE(disk.statuses.empty());
+  for (const std::string& said : disk.statuses)
+    EXPECT_EQ(said.rfind(RunningWork::WithoutTrailingDots(kWaitingForDiskText).GetString(), 0), 0u)
+        << "the window said \"" << said << "\" while the commit was written";
 }
 
 // The composer's 发送 to many couples: the rows go into the SMS queue in

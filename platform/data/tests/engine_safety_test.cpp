@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -418,18 +420,22 @@ TEST_F(EngineSafety, LocksNotWaitedForHoldsForItsScopeAndThreadAlone) {
   EXPECT_TRUE(db->Query("select * from t", &err)) << err.description;
 }
 
-// A passer that notes the steps it passes (sleeping through each) and the
-// ends of the waits, and runs `onStep` (with the steps so far) in a step.
+// A passer that notes the steps of lock waits it passes (sleeping through
+// each; the steps of waits for the disk, which a loaded machine may make
+// of any commit, are slept through unnoted) and the ends of the waits,
+// and runs `onStep` (with the steps so far) in a step.
 class NotingPasser : public LockWaitPasser {
  public:
-  void PassStep(int stepMs, int waitedMs) override {
-    events += "step,";
-    waited.push_back(waitedMs);
-    ++steps;
-    if (onStep) onStep(steps);
+  void PassStep(int stepMs, int waitedMs, WaitFor what) override {
+    if (what == WaitFor::kOtherProgramsLock) {
+      events += "step,";
+      waited.push_back(waitedMs);
+      ++steps;
+      if (onStep) onStep(steps);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
   }
-  void WaitEnded() override { events += "ended,"; }
+  void WaitEnded(bool transactionGoesOn) override { events += transactionGoesOn ? "ended in transaction," : "ended,"; }
 
   std::string events;
   std::vector<int> waited;
@@ -488,6 +494,120 @@ TEST_F(EngineSafety, APasserPassesTheStepsOfTheThreadsWaitAndHearsItsEnd) {
   passer.onStep = nullptr;
   EXPECT_EQ(Count("ID in (500, 502)"), 2);
   EXPECT_EQ(passer.events, "step,step,step,ended,") << "a wait's end told twice";
+}
+
+// A sync off the thread that made this held back as a slow disk holds it,
+// until released; notes which thread each sync ran on.
+class HeldSyncs {
+ public:
+  HeldSyncs() : maker_(std::this_thread::get_id()) {
+    SetFileSyncGate([this] {
+      std::unique_lock<std::mutex> hold(lock_);
+      threads_.push_back(std::this_thread::get_id());
+      if (std::this_thread::get_id() != maker_) released_.wait(hold, [this] { return !holding_; });
+    });
+  }
+  ~HeldSyncs() {
+    Release();
+    SetFileSyncGate(nullptr);
+  }
+  void Release() {
+    std::lock_guard<std::mutex> hold(lock_);
+    holding_ = false;
+    released_.notify_all();
+  }
+  std::vector<std::thread::id> Threads() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return threads_;
+  }
+
+ private:
+  const std::thread::id maker_;
+  std::mutex lock_;
+  std::condition_variable released_;
+  bool holding_ = true;
+  std::vector<std::thread::id> threads_;
+};
+
+// A commit's syncs that the disk holds run off the thread while its
+// passer passes the steps of the wait, as for a lock: in a step the
+// connection refuses a statement at once; once the disk is done the
+// commit ends, stored, and the passer hears the wait's end once. Without
+// a passer the syncs run on the thread itself.
+TEST_F(EngineSafety, ACommitsWaitForTheDiskIsPassedOffTheThread) {
+  DbError err;
+  auto db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  {
+    HeldSyncs disk;
+    disk.Release();
+    ASSERT_TRUE(db->Execute("insert into t (ID) values (600)", nullptr, &err)) << err.description;
+    const std::vector<std::thread::id> threads = disk.Threads();
+    ASSERT_FALSE(threads.empty()) << "the commit made no sync";
+    for (std::thread::id t : threads) EXPECT_EQ(t, std::this_thread::get_id()) << "a sync without a passer went off";
+  }
+
+  constexpr int kStepsBeforeTheDiskIsDone = 3;
+  class DiskPasser : public LockWaitPasser {
+   public:
+    void PassStep(int stepMs, int, WaitFor what) override {
+      if (what == WaitFor::kDisk && ++diskSteps == kStepsBeforeTheDiskIsDone) onStep();
+      std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+    }
+    void WaitEnded(bool transactionGoesOn) override { events += transactionGoesOn ? "ended in transaction," : "ended,"; }
+    int diskSteps = 0;
+    std::string events;
+    std::function<void()> onStep;
+  } passer;
+  LockWaitPasser* previous = SetLockWaitPasser(&passer);
+  bool readRefused = false;
+  {
+    HeldSyncs disk;
+    passer.onStep = [&] {
+      DbError readErr;
+      readRefused = !db->Query("select * from t", &readErr) && readErr.kind == DbErrorKind::Busy;
+      disk.Release();
+    };
+    EXPECT_TRUE(db->Execute("insert into t (ID) values (601)", nullptr, &err)) << err.description;
+    const std::vector<std::thread::id> threads = disk.Threads();
+    ASSERT_FALSE(threads.empty());
+    EXPECT_NE(threads.front(), std::this_thread::get_id()) << "the held sync ran on the passer's thread";
+  }
+  SetLockWaitPasser(previous);
+  EXPECT_GE(passer.diskSteps, kStepsBeforeTheDiskIsDone);
+  EXPECT_TRUE(readRefused) << "the connection ran a statement in the middle of its commit";
+  EXPECT_EQ(passer.events, "ended,");
+  EXPECT_EQ(Count("ID in (600, 601)"), 2);
+}
+
+// A wait for another program's lock at a transaction's begin ends for the
+// passer with the begin, the transaction going on, and again with the
+// commit, after the statements between.
+TEST_F(EngineSafety, AWaitInATransactionEndsWithTheBeginAndAgainWithTheCommit) {
+  DbError err;
+  auto db = Database::Open(path_, kPassword, &err);
+  ASSERT_TRUE(db) << err.description;
+  NotingPasser passer;
+  LockWaitPasser* previous = SetLockWaitPasser(&passer);
+  ProcessHoldingFile other(path_, kPassword, "INSERT INTO t (ID) VALUES (700)");
+  ASSERT_TRUE(other.Held());
+  BusyTimeoutFor longTimeout(10000);
+  passer.onStep = [&](int steps) {
+    if (steps == 2) other.Commit();
+  };
+  long level = 0;
+  EXPECT_TRUE(db->BeginTransaction(&level, &err)) << err.description;
+  passer.onStep = nullptr;
+  EXPECT_EQ(passer.events, "step,step,ended in transaction,");
+  EXPECT_TRUE(db->Execute("insert into t (ID) values (701)", nullptr, &err)) << err.description;
+  EXPECT_TRUE(db->Execute("insert into t (ID) values (702)", nullptr, &err)) << err.description;
+  EXPECT_EQ(passer.events, "step,step,ended in transaction,") << "a statement between ended the wait";
+  EXPECT_TRUE(db->CommitTransaction(&err)) << err.description;
+  EXPECT_EQ(passer.events, "step,step,ended in transaction,ended,");
+  EXPECT_TRUE(db->Query("select * from t", &err));
+  EXPECT_EQ(passer.events, "step,step,ended in transaction,ended,") << "a wait's end told twice";
+  SetLockWaitPasser(previous);
+  EXPECT_EQ(Count("ID in (700, 701, 702)"), 3);
 }
 
 // A full disk fails the statement cleanly; the file keeps every row it had

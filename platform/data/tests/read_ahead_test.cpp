@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/read_ahead.h"
+#include "platform/data/file_layer.h"
 #include "platform/data/tests/test_support.h"
 #include "platform/kernel/tests/store_testutil.h"
 
