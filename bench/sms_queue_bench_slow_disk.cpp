@@ -50,7 +50,10 @@
 // each statement of the user's thread that waited for another
 // connection's lock, `wait <longest ms> <waits> <statement's head>`. The
 // last line gives the longest wait of all runs: `longest <customers>
-// <writes> <ms>`.
+// <writes> <ms>`. Each run's line is followed by the queue window's open
+// from the press on the failed count: `open <customers> <writes> <disk> shown <ms>
+// settled <ms> step <ms>` (the window on the screen, the screen settled,
+// the user's thread's longest step meanwhile).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -508,14 +511,20 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
     std::fprintf(stderr, "slow_disk_bench: no reminders' SMS counts\n");
     return;
   }
+  Settle();
+  felt::ThreadWatch openWatch;
+  g_stalls->SetAction("open");
+  const auto openStart = Clock::now();
   PressAt(CentreOf(failedButton));
   HWND queue = nullptr;
   if (!WaitUntil([&] { return (queue = TopWindow(kQueueCaption)) != nullptr; }, kListWaitMs)) {
     std::fprintf(stderr, "slow_disk_bench: the queue window did not open\n");
     return;
   }
+  const double shownAt = MsSince(openStart);
+  const double openSettled = felt::WaitSettled(openWatch, openStart, g_running, shownAt);
+  const uint64_t openStep = g_stalls->LongestSinceAction();
   HWND tabs = Descendant(queue, IDC_SMSQUEUE_TABS, "SysTabControl32");
-  Settle();
 
   g_recounts = 0;
   g_recountsOnUi = 0;
@@ -575,6 +584,8 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
               customers, writes, disk, waits.size(), longest, median, over(waits), own.empty() ? -1 : own.back(),
               over(own), static_cast<unsigned long long>(step), g_recounts.load(), g_recountsOnUi.load(),
               shown ? "shown" : "hidden", StoredText(remindShoot).c_str());
+  std::printf("open %d %d %s shown %.1f settled %.1f step %llu\n", customers, writes, disk, shownAt, openSettled,
+              static_cast<unsigned long long>(openStep));
   PrintWaits();
   if (!ok) std::printf("failed\n");
   std::fflush(stdout);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -312,13 +313,18 @@ int RunFileWait(const std::function<int()>& io) {
   std::condition_variable ended;
   bool done = false;
   int result = 0;
-  std::thread writer([&] {
-    const int r = io();
-    std::lock_guard<std::mutex> hold(lock);
-    result = r;
-    done = true;
-    ended.notify_one();
-  });
+  std::thread writer;
+  try {
+    writer = std::thread([&] {
+      const int r = io();
+      std::lock_guard<std::mutex> hold(lock);
+      result = r;
+      done = true;
+      ended.notify_one();
+    });
+  } catch (const std::system_error&) {
+    return io();  // no thread to be had: the write is waited for here
+  }
   using Clock = std::chrono::steady_clock;
   const Clock::time_point began = Clock::now();
   // A write the disk takes at once is waited for here; a longer one is

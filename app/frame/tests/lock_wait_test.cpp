@@ -30,82 +30,51 @@
 namespace paneltest {
 namespace {
 
-// Another program in a write transaction of its own (a customer added,
-// not yet committed), watched from inside this program's messages from
-// the first moment a statement of this program waits for it (until then a
-// dialog on the way to the write, the composer, goes idle as it would for
-// the user): a timer (its every visit lets the fake clock run to the
-// next, and it comes, as timers do, only once the paints are done) notes
-// what the progress window says; once it said the wait, the panel is invalidated,
-// a key is typed and `meanwhile` runs; once the panel has painted since,
-// the other program commits, the key noted as still queued or not. Or,
-// made with Then::kHold, it goes on holding the file until told to commit.
-class OtherProgramsWrite {
+// A wait of the user's thread watched from inside its messages: a timer
+// on that thread visits (each visit lets the fake clock run to the next,
+// and it comes, as timers do, only once the paints are done); once the
+// wait was said, the panel is invalidated, a key typed and `meanwhile`
+// run; once the panel has painted since, the key is noted as still queued
+// or not and Painted decides what ends the wait.
+class WaitWatch {
  public:
-  enum class Then { kCommitOncePainted, kHold };
-  explicit OtherProgramsWrite(const std::string& file, Then then = Then::kCommitOncePainted)
-      : other_(file), then_(then) {
-    held_ = other_.Exec(u8"BEGIN IMMEDIATE") &&
-            other_.Exec(u8"insert into list (客户编号,先生姓名) values ('D0001','李另')");
+  WaitWatch(const WaitWatch&) = delete;
+  WaitWatch& operator=(const WaitWatch&) = delete;
+
+  bool painted = false;  // the panel painted during the wait
+  bool keyHeld = false;  // the key typed during the wait was still queued then
+
+ protected:
+  static constexpr UINT kVisitEveryMs = 10;
+
+  WaitWatch() {
     hwnd_ = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OtherProgramsWrite::Proc));
+    ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WaitWatch::Proc));
   }
-  ~OtherProgramsWrite() {
-    StopWatching();
-    if (held_) other_.Exec(u8"ROLLBACK");
+  virtual ~WaitWatch() {
+    StopVisits();
     ::DestroyWindow(hwnd_);
   }
-  OtherProgramsWrite(const OtherProgramsWrite&) = delete;
-  OtherProgramsWrite& operator=(const OtherProgramsWrite&) = delete;
 
-  bool Held() const { return held_; }
-  void Watch(HWND panel, std::function<void()> meanwhile) {
+  void Arm(HWND panel, std::function<void()> meanwhile) {
     panel_ = panel;
     meanwhile_ = std::move(meanwhile);
-    watching_ = true;
-    platform::data::SetBusyWaitListener([this](int) {
-      if (visiting_) return;
-      visiting_ = true;
-      ::SetTimer(hwnd_, kVisitTimer, kVisitEveryMs, nullptr);
-      platform::FakeClock::Advance(kVisitEveryMs);
-    });
   }
-  void StopWatching() {
-    watching_ = false;
-    platform::data::SetBusyWaitListener({});
-    ::KillTimer(hwnd_, kVisitTimer);
-  }
-  // The other program's transaction committed now, when it still holds it.
-  void Commit() {
-    if (held_) committed = other_.Exec(u8"COMMIT");
-    held_ = false;
-  }
+  void StartVisits() { ::SetTimer(hwnd_, kVisitTimer, kVisitEveryMs, nullptr); }
+  void StopVisits() { ::KillTimer(hwnd_, kVisitTimer); }
 
-  bool shown = false;      // the progress window said the wait
-  bool painted = false;    // the panel painted while the other program held the file
-  bool committed = false;  // and then the other program committed
-  bool keyHeld = false;    // the key typed during the wait was still queued then
-  std::set<std::string> statuses;
-
- private:
-  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<OtherProgramsWrite*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
-    if (m == WM_TIMER && w == kVisitTimer && self) {
-      self->Visit();
-      return 0;
-    }
-    return ::DefWindowProcA(h, m, w, l);
+  // A visit's look at the progress window: what it says, "" when hidden.
+  static std::string ProgressSays() {
+    if (!g_pProgressDlg || !g_pProgressDlg->IsWindowVisible()) return "";
+    CString text;
+    g_pProgressDlg->m_status.GetWindowText(text);
+    return text.GetString();
   }
-  void Visit() {
-    if (!watching_ || !held_) return;
-    if (g_pProgressDlg && g_pProgressDlg->IsWindowVisible()) {
-      CString text;
-      g_pProgressDlg->m_status.GetWindowText(text);
-      statuses.insert(text.GetString());
-      if (std::string(text.GetString()).rfind(kWaitingForOtherProgramText, 0) == 0) shown = true;
-    }
-    if (shown && !invalidated_) {
+  // The visit's steps once the wait was said (`said`); the clock runs on
+  // unless the panel painted now and Painted says the wait ends.
+  void Go(bool said) {
+    if (said && !invalidated_) {
       invalidated_ = true;
       ::InvalidateRect(panel_, nullptr, FALSE);
       platform::display::InjectKey(VK_SHIFT, 0, true);
@@ -114,43 +83,109 @@ class OtherProgramsWrite {
     } else if (invalidated_ && !painted && !::GetUpdateRect(panel_, nullptr, FALSE)) {
       painted = true;
       keyHeld = (HIWORD(::GetQueueStatus(QS_KEY)) & QS_KEY) != 0;
-      if (then_ == Then::kCommitOncePainted) {
-        Commit();
-        return;
-      }
+      if (Painted()) return;
     }
     platform::FakeClock::Advance(kVisitEveryMs);
   }
 
+  virtual void Visit() = 0;
+  // True when the wait ends now (no more visits needed).
+  virtual bool Painted() = 0;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<WaitWatch*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
+    if (m == WM_TIMER && w == kVisitTimer && self) {
+      self->Visit();
+      return 0;
+    }
+    return ::DefWindowProcA(h, m, w, l);
+  }
+
   static constexpr UINT_PTR kVisitTimer = 1;
-  static constexpr UINT kVisitEveryMs = 10;
+  HWND hwnd_ = nullptr;
+  HWND panel_ = nullptr;
+  bool invalidated_ = false;
+  std::function<void()> meanwhile_;
+};
+
+// Another program in a write transaction of its own (a customer added,
+// not yet committed), watched (WaitWatch) from the first moment a
+// statement of this program waits for it (until then a dialog on the way
+// to the write, the composer, goes idle as it would for the user): the
+// visits note what the progress window says, the wait said being
+// 正在等待另一程序完成保存; once the panel has painted, the other program
+// commits. Or, made with Then::kHold, it goes on holding the file until
+// told to commit.
+class OtherProgramsWrite : public WaitWatch {
+ public:
+  enum class Then { kCommitOncePainted, kHold };
+  explicit OtherProgramsWrite(const std::string& file, Then then = Then::kCommitOncePainted)
+      : other_(file), then_(then) {
+    held_ = other_.Exec(u8"BEGIN IMMEDIATE") &&
+            other_.Exec(u8"insert into list (客户编号,先生姓名) values ('D0001','李另')");
+  }
+  ~OtherProgramsWrite() override {
+    StopWatching();
+    if (held_) other_.Exec(u8"ROLLBACK");
+  }
+
+  bool Held() const { return held_; }
+  void Watch(HWND panel, std::function<void()> meanwhile) {
+    Arm(panel, std::move(meanwhile));
+    watching_ = true;
+    platform::data::SetBusyWaitListener([this](int) {
+      if (visiting_) return;
+      visiting_ = true;
+      StartVisits();
+      platform::FakeClock::Advance(kVisitEveryMs);
+    });
+  }
+  void StopWatching() {
+    watching_ = false;
+    platform::data::SetBusyWaitListener({});
+    StopVisits();
+  }
+  // The other program's transaction committed now, when it still holds it.
+  void Commit() {
+    if (held_) committed = other_.Exec(u8"COMMIT");
+    held_ = false;
+  }
+
+  bool shown = false;      // the progress window said the wait
+  bool committed = false;  // and then the other program committed
+  std::set<std::string> statuses;
+
+ private:
+  void Visit() override {
+    if (!watching_ || !held_) return;
+    const std::string text = ProgressSays();
+    if (!text.empty()) statuses.insert(text);
+    if (text.rfind(kWaitingForOtherProgramText, 0) == 0) shown = true;
+    Go(shown);
+  }
+  bool Painted() override {
+    if (then_ != Then::kCommitOncePainted) return false;
+    Commit();
+    return true;
+  }
 
   apptest::OtherConnection other_;
   const Then then_;
   bool held_ = false;
   bool watching_ = false;
   bool visiting_ = false;
-  bool invalidated_ = false;
-  HWND hwnd_ = nullptr;
-  HWND panel_ = nullptr;
-  std::function<void()> meanwhile_;
 };
 
 // The disk holding this program's write of the database on its way (a
-// commit's sync, off the user's thread) until the panel has painted
-// meanwhile, watched from inside this program's messages as
-// OtherProgramsWrite watches: a timer notes what the progress window says
-// (and whether it shows) at every visit; once it said the program's work,
-// the panel is invalidated, a key typed and `meanwhile` run; once the
-// panel has painted since, the disk is let go, the key noted as still
-// queued or not. Syncs on the user's thread (another connection's own)
-// pass.
-class HeldDisk {
+// commit's sync, off the user's thread), watched (WaitWatch) from the
+// moment it holds one: the visits note what the progress window says at
+// each (and whether it shows), the wait said being the window's own text
+// 正在执行...; once the panel has painted, the disk lets the write go.
+// Syncs on the user's thread (another connection's own) pass.
+class HeldDisk : public WaitWatch {
  public:
   HeldDisk() : userThread_(std::this_thread::get_id()) {
-    hwnd_ = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HeldDisk::Proc));
     platform::data::SetFileSyncGate([this] {
       if (std::this_thread::get_id() == userThread_) return;
       std::unique_lock<std::mutex> hold(lock_);
@@ -162,20 +197,15 @@ class HeldDisk {
       letGo_.wait(hold, [this] { return released_; });
     });
   }
-  ~HeldDisk() {
+  ~HeldDisk() override {
     Release();
     platform::data::SetFileSyncGate(nullptr);
-    ::KillTimer(hwnd_, kVisitTimer);
-    ::DestroyWindow(hwnd_);
   }
-  HeldDisk(const HeldDisk&) = delete;
-  HeldDisk& operator=(const HeldDisk&) = delete;
 
   // From now on the next sync off the user's thread is held.
   void Watch(HWND panel, std::function<void()> meanwhile) {
-    panel_ = panel;
-    meanwhile_ = std::move(meanwhile);
-    ::SetTimer(hwnd_, kVisitTimer, kVisitEveryMs, nullptr);
+    Arm(panel, std::move(meanwhile));
+    StartVisits();
     std::lock_guard<std::mutex> hold(lock_);
     armed_ = true;
   }
@@ -191,60 +221,29 @@ class HeldDisk {
 
   bool shown = false;         // the progress window said the program's work
   bool hiddenInWait = false;  // a visit of the held write found the window hidden after it showed
-  bool painted = false;       // the panel painted while the disk held the write
-  bool keyHeld = false;       // the key typed meanwhile was still queued then
   std::vector<std::string> statuses;  // what the window said at each visit, "" when hidden
 
  private:
-  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<HeldDisk*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
-    if (m == WM_TIMER && w == kVisitTimer && self) {
-      self->Visit();
-      return 0;
-    }
-    return ::DefWindowProcA(h, m, w, l);
-  }
-  void Visit() {
+  void Visit() override {
     {
       std::lock_guard<std::mutex> hold(lock_);
       if (!entered_ || released_) return;
     }
-    std::string text;
-    if (g_pProgressDlg && g_pProgressDlg->IsWindowVisible()) {
-      CString said;
-      g_pProgressDlg->m_status.GetWindowText(said);
-      text = said.GetString();
-    }
+    const std::string text = ProgressSays();
     statuses.push_back(text);
-    const CString work = RunningWork::WithoutTrailingDots(kWaitingForDiskText);
-    if (text.rfind(work.GetString(), 0) == 0) shown = true;
+    if (text.rfind(RunningWork::WithoutTrailingDots(kWaitingForDiskText).GetString(), 0) == 0) shown = true;
     if (shown && text.empty()) hiddenInWait = true;
-    if (shown && !invalidated_) {
-      invalidated_ = true;
-      ::InvalidateRect(panel_, nullptr, FALSE);
-      platform::display::InjectKey(VK_SHIFT, 0, true);
-      platform::display::InjectKey(VK_SHIFT, 0, false);
-      if (meanwhile_) meanwhile_();
-    } else if (invalidated_ && !painted && !::GetUpdateRect(panel_, nullptr, FALSE)) {
-      painted = true;
-      keyHeld = (HIWORD(::GetQueueStatus(QS_KEY)) & QS_KEY) != 0;
-      Release();
-      return;
-    }
-    platform::FakeClock::Advance(kVisitEveryMs);
+    Go(shown);
   }
-
-  static constexpr UINT_PTR kVisitTimer = 1;
-  static constexpr UINT kVisitEveryMs = 10;
+  bool Painted() override {
+    Release();
+    return true;
+  }
 
   const std::thread::id userThread_;
   std::mutex lock_;
   std::condition_variable letGo_;
   bool armed_ = false, entered_ = false, released_ = false;
-  bool invalidated_ = false;
-  HWND hwnd_ = nullptr;
-  HWND panel_ = nullptr;
-  std::function<void()> meanwhile_;
 };
 
 class LockWaitTest : public MainPanelTest {
