@@ -260,6 +260,17 @@ class LockWaitTest : public MainPanelTest {
     return all;
   }
 
+  // The frame opened on customers C0001..C0003, its customer page's first
+  // load and fade-in over, nothing said yet.
+  void OpenOnThreeCustomers() {
+    for (int i = 1; i <= 3; ++i)
+      Sql("insert into list (客户编号,先生姓名) values ('C000" + std::to_string(i) + "','张" + std::to_string(i) + "')");
+    OpenFrame();
+    RunClock(1000);
+    ASSERT_EQ(g_pCustomerList->GetItemCount(), 3);
+    boxes_->Clear();
+  }
+
   // Customers C0001..C0003 listed on the frame's customer page; then
   // `act` on the user's thread while another program holds the file in a
   // write of its own: the wait is said within a moment and the panel
@@ -270,13 +281,7 @@ class LockWaitTest : public MainPanelTest {
   // 客户编号) remain.
   // `boxes`: how many the action and the close ask, together.
   void ExpectTheWaitShownAndTheCloseHeld(const std::function<void()>& act, const std::string& left, size_t boxes) {
-    for (int i = 1; i <= 3; ++i)
-      Sql("insert into list (客户编号,先生姓名) values ('C000" + std::to_string(i) + "','张" + std::to_string(i) + "')");
-    OpenFrame();
-    // The page's first load and fade-in are over.
-    RunClock(1000);
-    ASSERT_EQ(g_pCustomerList->GetItemCount(), 3);
-    boxes_->Clear();
+    OpenOnThreeCustomers();
 
     const HWND frame = frame_->m_hWnd;
     bool frameStayed = true;
@@ -385,12 +390,7 @@ TEST_F(LockWaitTest, ASaveOutsideAnyWorkThatWaitsForAnotherProgramShowsTheWaitAn
 // meanwhile waits for the deletion and asks after it; the customer is
 // deleted.
 TEST_F(LockWaitTest, ADeletionWhoseWriteTheDiskHoldsPaintsAndSaysItsWork) {
-  for (int i = 1; i <= 3; ++i)
-    Sql("insert into list (客户编号,先生姓名) values ('C000" + std::to_string(i) + "','张" + std::to_string(i) + "')");
-  OpenFrame();
-  RunClock(1000);
-  ASSERT_EQ(g_pCustomerList->GetItemCount(), 3);
-  boxes_->Clear();
+  OpenOnThreeCustomers();
   const HWND frame = frame_->m_hWnd;
   {
     HeldDisk disk;
