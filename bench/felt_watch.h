@@ -345,11 +345,14 @@ class StallWatch {
   // The action whose input was given last (a string that lives for the run).
   void SetAction(const char* name) {
     actionLongest_ = 0;
+    actionCpuLongest_ = 0;
     action_ = name;
   }
   const char* Action() const { return action_; }
-  // The longest step ended since the action was given, in ms.
+  // The longest step ended since the action was given, in ms; the most
+  // processor time one of them took (0 without `processorMs`).
   uint64_t LongestSinceAction() const { return actionLongest_; }
+  double ProcessorLongestSinceAction() const { return actionCpuLongest_; }
   // The longest tagged step ended since ResetTagged (or the start), and
   // all of the tagged steps' time, in ms.
   uint64_t LongestTagged() const { return taggedLongest_; }
@@ -391,6 +394,7 @@ class StallWatch {
 
   void Ended(uint64_t ms, double cpu, bool tagged) {
     if (ms > actionLongest_) actionLongest_ = ms;
+    if (cpu > actionCpuLongest_) actionCpuLongest_ = cpu;
     if (tagged && ms > taggedLongest_) taggedLongest_ = ms;
     if (tagged) taggedTotal_ += ms;
     if (tagged && cpu > taggedCpuLongest_) taggedCpuLongest_ = cpu;
@@ -454,6 +458,7 @@ class StallWatch {
   std::atomic<bool> stop_{false};
   std::atomic<const char*> action_{"launch"};
   std::atomic<uint64_t> actionLongest_{0};
+  std::atomic<double> actionCpuLongest_{0};
   std::atomic<uint64_t> taggedLongest_{0};
   std::atomic<uint64_t> taggedTotal_{0};
   double (*const processorMs_)();

@@ -41,7 +41,8 @@
 // adds), and how many such waits were over 50 ms; step: the user's
 // thread's longest step while the clicks went on (its stalls, steps of
 // 50 ms or more, are printed as `stall <ms> <phase> cpu <ms>`, with the
-// step's processor time); recounts: the reminders' counts of the whole
+// step's processor time), step-cpu: the most processor time a step took
+// meanwhile; recounts: the reminders' counts of the whole
 // customer table meanwhile, and how many of them ran on the user's thread.
 // Before it, the five clicks that waited longest for the program, `click
 // <ms> cpu <ms> queued <ms> injected <ms> taken <ms>` (the user's thread's
@@ -51,9 +52,10 @@
 // connection's lock, `wait <longest ms> <waits> <statement's head>`. The
 // last line gives the longest wait of all runs: `longest <customers>
 // <writes> <ms>`. Each run's line is followed by the queue window's open
-// from the press on the failed count: `open <customers> <writes> <disk> shown <ms>
-// settled <ms> step <ms>` (the window on the screen, the screen settled,
-// the user's thread's longest step meanwhile).
+// from the press on the failed count: `open <customers> <writes> <disk>
+// shown <ms> settled <ms> step <ms> step-cpu <ms>` (the window on the
+// screen, the screen settled, the user's thread's longest step meanwhile
+// and the most processor time a step took).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -524,6 +526,7 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
   const double shownAt = MsSince(openStart);
   const double openSettled = felt::WaitSettled(openWatch, openStart, g_running, shownAt);
   const uint64_t openStep = g_stalls->LongestSinceAction();
+  const double openStepCpu = g_stalls->ProcessorLongestSinceAction();
   HWND tabs = Descendant(queue, IDC_SMSQUEUE_TABS, "SysTabControl32");
 
   g_recounts = 0;
@@ -541,6 +544,7 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
     std::fprintf(stderr, "slow_disk_bench: the waiting messages did not go (%zu of %d taken)\n", NumbersTaken(),
                  waiting);
   const uint64_t ticksStep = g_stalls->LongestSinceAction();
+  const double ticksStepCpu = g_stalls->ProcessorLongestSinceAction();
   clicks.Pause();
   ok = ok && ResendTheFailedList(queue, tabs, failed);
   g_stalls->SetAction("resend");
@@ -552,6 +556,7 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
                  waiting + failed);
   clicks.Pause();
   const uint64_t step = std::max(ticksStep, g_stalls->LongestSinceAction());
+  const double stepCpu = std::max(ticksStepCpu, g_stalls->ProcessorLongestSinceAction());
   g_stalls->SetAction("idle");
   platform::data::SetStatementGate({});
   {
@@ -580,12 +585,12 @@ void Script(TabClicks& clicks, int customers, int writes, const char* disk, int 
   };
   const bool shown = ::IsWindowVisible(remindPane) && ::IsWindowVisible(frame);
   std::printf("clicks %d %d %s clicks %zu longest %.1f median %.1f over-50 %ld own %.1f own-over-50 %ld step %llu "
-              "recounts %d %d reminders %s %s\n",
+              "step-cpu %.1f recounts %d %d reminders %s %s\n",
               customers, writes, disk, waits.size(), longest, median, over(waits), own.empty() ? -1 : own.back(),
-              over(own), static_cast<unsigned long long>(step), g_recounts.load(), g_recountsOnUi.load(),
+              over(own), static_cast<unsigned long long>(step), stepCpu, g_recounts.load(), g_recountsOnUi.load(),
               shown ? "shown" : "hidden", StoredText(remindShoot).c_str());
-  std::printf("open %d %d %s shown %.1f settled %.1f step %llu\n", customers, writes, disk, shownAt, openSettled,
-              static_cast<unsigned long long>(openStep));
+  std::printf("open %d %d %s shown %.1f settled %.1f step %llu step-cpu %.1f\n", customers, writes, disk, shownAt,
+              openSettled, static_cast<unsigned long long>(openStep), openStepCpu);
   PrintWaits();
   if (!ok) std::printf("failed\n");
   std::fflush(stdout);
