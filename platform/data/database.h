@@ -288,8 +288,9 @@ class LockWaitPasser {
   virtual void PassStep(int stepMs, int waitedMs, WaitFor what) = 0;
   // The statement of this layer whose wait it passed steps of has ended,
   // whether it took the lock or gave up. `transactionGoesOn`: its
-  // connection is in a transaction still, whose end (its commit's writes
-  // may be waited for too) is told as another end, without it.
+  // connection is in a transaction still; the transaction's end (after
+  // its commit's writes, which may be waited for too) is told again, with
+  // `transactionGoesOn` false.
   virtual void WaitEnded(bool transactionGoesOn) = 0;
 };
 // Sets the calling thread's passer (null: the thread sleeps through its
