@@ -74,16 +74,22 @@ class SmsQueueListsTest : public SmsSendCycleTest {
   }
 
   // `count` rows of one state and text straight into the file, numbers
-  // 139 followed by firstNumber, firstNumber + 1, ...
-  void AddRows(int count, long firstNumber, int state, const char* text) {
+  // 139 followed by firstNumber, firstNumber + 1, ...; with name prefixes
+  // (GBK), the husband's and the wife's names are the prefix and the
+  // row's place (张0, 张1, ...), else empty.
+  void AddRows(int count, long firstNumber, int state, const char* text, const char* husband = nullptr,
+               const char* wife = nullptr) {
     platform::data::DbError err;
     auto raw = platform::data::Database::Open(DbFile(), kDbPassword, &err);
     ASSERT_TRUE(raw) << err.description;
+    const auto name = [](const char* prefix) {
+      return prefix ? "'" + platform::GbkToUtf8(prefix) + "' || i" : std::string("''");
+    };
     const std::string sql =
         std::string(reinterpret_cast<const char*>(u8"INSERT INTO \"短信发送队列\" (先生,小姐,号码,内容,时间,已失败) ")) +
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<" + std::to_string(count - 1) +
-        ") SELECT '', '', '139' || (" + std::to_string(firstNumber) + " + i), '" + platform::GbkToUtf8(text) +
-        "', '2024-05-01 10:00:00', " + std::to_string(state) + " FROM n";
+        ") SELECT " + name(husband) + ", " + name(wife) + ", '139' || (" + std::to_string(firstNumber) + " + i), '" +
+        platform::GbkToUtf8(text) + "', '2024-05-01 10:00:00', " + std::to_string(state) + " FROM n";
     char* message = nullptr;
     ASSERT_EQ(sqlite3_exec(raw->Handle(), sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
         << (message ? message : "");

@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,18 +14,9 @@
 
 #include "contact/tests/sms_queue_lists_fixture.h"
 #include "platform/base/codepage.h"
+#include "platform/base/tests/allocation_watch.h"
 #include "platform/data/database.h"
 #include "platform/data/jetsql.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
-#define __SANITIZE_ADDRESS__ 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                          void (*free_hook)(const volatile void*));
-#endif
 
 namespace smsqueue_test {
 namespace {
@@ -151,57 +141,16 @@ TEST_F(SmsQueueListsTest, EachListsPagesAreReadThroughTheStatesIndexNewestFirstA
 
 // ---- the memory a batch's page takes ----
 
-#if defined(__SANITIZE_ADDRESS__)
-std::atomic<bool> g_counting{false};
-thread_local bool t_counted = false;
-std::atomic<size_t> g_allocations{0};
-void CountAllocation(const volatile void*, size_t) {
-  if (g_counting.load(std::memory_order_relaxed) && t_counted) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void IgnoreFree(const volatile void*) {}
-
-// The allocations this thread makes while one lives.
-class AllocationCount {
- public:
-  AllocationCount() {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
-    (void)installed;
-    g_allocations = 0;
-    t_counted = true;
-    g_counting = true;
-  }
-  ~AllocationCount() {
-    g_counting = false;
-    t_counted = false;
-  }
-  size_t Made() const { return g_allocations.load(); }
-};
-#endif
-
 // A greeting to a few thousand couples, each with names and a number of
 // their own: each of the batch's pages, a step of the window's, reads its
 // rows into storage the batch reuses and grows a few times over, not into
 // memory of their own per row and per cell. The batch then goes out
 // whole, each number once.
 TEST_F(SmsQueueListsTest, ABatchsPageReadsItsRowsWithoutMemoryOfTheirOwnPerRow) {
-#if !defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "allocations are counted through the sanitizer's hooks";
-#else
+  if (!allocwatch::AllocationWatch::Available()) GTEST_SKIP() << "allocations are counted through the sanitizer's hooks";
   constexpr int kPages = 4;
   const int kRows = kPages * sms_queue::kBatchPageRows + 10;
-  {
-    platform::data::DbError err;
-    auto raw = platform::data::Database::Open(DbFile(), kDbPassword, &err);
-    ASSERT_TRUE(raw) << err.description;
-    const std::string sql =
-        std::string(reinterpret_cast<const char*>(u8"INSERT INTO \"短信发送队列\" (先生,小姐,号码,内容,时间,已失败) ")) +
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<" + std::to_string(kRows - 1) +
-        reinterpret_cast<const char*>(u8") SELECT '张' || i, '李' || i, '139' || (10000000 + i), '") +
-        platform::GbkToUtf8("新年快乐") + "', '2024-05-01 10:00:00', 0 FROM n";
-    char* message = nullptr;
-    ASSERT_EQ(sqlite3_exec(raw->Handle(), sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-  }
+  AddRows(kRows, 10000000, 0, "新年快乐", "张", "李");
   gateway_.SetAccount("qzj", "qzj", 100000);
   CreateAndSettle();
   ScriptedQueueWindow& w = *window_;
@@ -217,7 +166,7 @@ TEST_F(SmsQueueListsTest, ABatchsPageReadsItsRowsWithoutMemoryOfTheirOwnPerRow) 
     ASSERT_TRUE(::PeekMessageA(&next, w.m_hWnd, kMsgSmsGoOn, kMsgSmsGoOn, PM_REMOVE));
     size_t made = 0;
     {
-      AllocationCount count;
+      allocwatch::AllocationWatch count;
       ::DispatchMessageA(&next);
       made = count.Made();
     }
@@ -229,7 +178,6 @@ TEST_F(SmsQueueListsTest, ABatchsPageReadsItsRowsWithoutMemoryOfTheirOwnPerRow) 
   const std::map<std::string, int> sent = NumbersSent();
   EXPECT_EQ(sent.size(), static_cast<size_t>(kRows));
   EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& n) { return n.second != 1; }), 0);
-#endif
 }
 
 }  // namespace

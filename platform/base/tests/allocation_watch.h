@@ -2,9 +2,10 @@
 // hold a reader to the memory its input can justify; with a bound, an
 // allocation above it ends the process there and then with a stack trace.
 // Also the most bytes the watching thread's own allocations held at once
-// (what a read costs in all, its buffers and copies together). It rests on
-// the sanitizer's allocation hooks: in a build without the sanitizers
-// Available() is false and nothing is watched.
+// (what a read costs in all, its buffers and copies together), and how
+// many allocations that thread made. It rests on the sanitizer's
+// allocation hooks: in a build without the sanitizers Available() is false
+// and nothing is watched.
 #pragma once
 
 #include <atomic>
@@ -33,6 +34,7 @@ namespace allocwatch {
 inline std::atomic<bool> g_on{false};
 inline std::atomic<size_t> g_largest{0};
 inline std::atomic<size_t> g_bound{0};  // 0: none
+inline std::atomic<size_t> g_made{0};   // the watching thread's allocations
 
 // The blocks the watching thread took since the watch began and has not
 // given back, by address, in a table of fixed size: the hooks run inside
@@ -99,7 +101,10 @@ inline thread_local bool t_watching = false;
 
 inline void OnAllocation(const volatile void* p, size_t size) {
   if (!g_on.load(std::memory_order_relaxed)) return;
-  if (t_watching) g_held.Took(p, size);
+  if (t_watching) {
+    g_held.Took(p, size);
+    g_made.fetch_add(1, std::memory_order_relaxed);
+  }
   size_t seen = g_largest.load(std::memory_order_relaxed);
   while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
   }
@@ -127,6 +132,7 @@ class AllocationWatch {
     (void)installed;
 #endif
     g_largest = 0;
+    g_made = 0;
     g_bound = bound;
     g_held.Clear();
     t_watching = true;
@@ -149,8 +155,11 @@ class AllocationWatch {
     g_held.Unlock();
     return most;
   }
+  // How many allocations this thread made since then.
+  size_t Made() const { return g_made; }
   void Reset() {
     g_largest = 0;
+    g_made = 0;
     g_held.Clear();
   }
 };
